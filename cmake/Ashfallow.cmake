@@ -1,0 +1,35 @@
+# House rules for every target of our own: warnings are errors.
+function(ashfallow_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
+    -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+    -Wnull-dereference -Wimplicit-fallthrough -Werror)
+endfunction()
+
+# ashfallow_library(name SOURCES ... DEPS ...): one library per source folder,
+# included as <folder>/<header>.h from the project root.
+function(ashfallow_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  ashfallow_warnings(${name})
+endfunction()
+
+# ashfallow_test(name LABEL label SOURCES ... DEPS ...): a GoogleTest program
+# whose cases ctest runs one process each (static state starts fresh).
+function(ashfallow_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ashfallow_test_support GTest::gmock GTest::gtest_main)
+  ashfallow_warnings(${name})
+  gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABEL}" DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# ashfallow_bench(name SOURCES ... DEPS ...): a Google Benchmark program.
+function(ashfallow_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  ashfallow_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY ASHFALLOW_BENCHMARKS ${name})
+endfunction()
