@@ -1,0 +1,152 @@
+#pragma once
+// Assets by path without extension, and templates (object builders)
+// registered under a path.
+//
+//   Resources::Load("Data/weapon")      -> TextAsset from data/Data/weapon.xml
+//   Resources::Load("Prefab/Player")    -> Template registered by code
+//   Resources::Load<Sprite>("Icon/gun") -> data/Icon/gun.png
+//
+// An asset is loaded once and keeps its identity for the whole run (pools
+// are keyed by it). A path with no asset gives null and is logged once.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+enum class AssetKind { Text, Sprite, Audio, Font, Template };
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    const std::string& path() const { return path_; }
+    // Last part of the path: "Prefab/Effect/FX_Gunflash" -> "FX_Gunflash".
+    std::string name() const;
+    virtual AssetKind kind() const = 0;
+
+protected:
+    explicit Asset(std::string path) : path_(std::move(path)) {}
+
+private:
+    std::string path_;
+};
+
+class TextAsset final : public Asset {
+public:
+    TextAsset(std::string path, std::string text) : Asset(std::move(path)), text_(std::move(text)) {}
+    AssetKind kind() const override { return AssetKind::Text; }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+class Sprite final : public Asset {
+public:
+    Sprite(std::string path, std::filesystem::path file, int width, int height)
+        : Asset(std::move(path)), file_(std::move(file)), width_(width), height_(height) {}
+    AssetKind kind() const override { return AssetKind::Sprite; }
+    const std::filesystem::path& file() const { return file_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    std::filesystem::path file_;
+    int width_;
+    int height_;
+};
+
+class AudioClip final : public Asset {
+public:
+    AudioClip(std::string path, std::filesystem::path file, float lengthSeconds)
+        : Asset(std::move(path)), file_(std::move(file)), length_(lengthSeconds) {}
+    AssetKind kind() const override { return AssetKind::Audio; }
+    const std::filesystem::path& file() const { return file_; }
+    float length() const { return length_; }
+
+private:
+    std::filesystem::path file_;
+    float length_;
+};
+
+class Font final : public Asset {
+public:
+    Font(std::string path, std::filesystem::path file) : Asset(std::move(path)), file_(std::move(file)) {}
+    AssetKind kind() const override { return AssetKind::Font; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+// Builds a fresh object tree into the root it is given (named after the
+// template). Children must be named exactly as game code looks them up.
+using TemplateBuilder = std::function<void(GameObject& root)>;
+
+class Template final : public Asset {
+public:
+    Template(std::string path, TemplateBuilder builder, bool active)
+        : Asset(std::move(path)), builder_(std::move(builder)), active_(active) {}
+    AssetKind kind() const override { return AssetKind::Template; }
+    // Whether instances start switched on.
+    bool active() const { return active_; }
+    const TemplateBuilder& builder() const { return builder_; }
+
+private:
+    TemplateBuilder builder_;
+    bool active_;
+};
+
+class ResourceStore {
+public:
+    explicit ResourceStore(std::filesystem::path dataDir);
+
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // Replaces any template already under the path (the old handle stays
+    // valid but is no longer found).
+    Template* RegisterTemplate(std::string path, TemplateBuilder builder, bool active = true);
+    Asset* Load(std::string_view path);
+    // Paths that were asked for and had nothing (each logged once).
+    const std::set<std::string, std::less<>>& missing() const { return missing_; }
+    size_t fileLoads() const { return fileLoads_; }
+
+private:
+    std::unique_ptr<Asset> LoadFile(const std::string& path);
+
+    std::filesystem::path dataDir_;
+    std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
+    std::vector<std::unique_ptr<Asset>> retired_;
+    std::set<std::string, std::less<>> missing_;
+    size_t fileLoads_ = 0;
+};
+
+class Resources {
+public:
+    static Asset* Load(std::string_view path);
+    template <typename T>
+    static T* Load(std::string_view path) {
+        return dynamic_cast<T*>(Load(path));
+    }
+    static Template* RegisterTemplate(std::string path, TemplateBuilder builder, bool active = true);
+};
+
+// A new object tree from the template, named "<name>(Clone)", at the given
+// world placement (or, under a parent, at that placement in the world).
+GameObject* Instantiate(const Template* tmpl, const glm::vec3& position = glm::vec3(0.0f),
+                        const glm::quat& rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr);
+GameObject* Instantiate(const Template* tmpl, Transform* parent);
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/core/game_object.h"
+#include "tests/support/engine_harness.h"
+
+namespace {
+
+using engine::GameObject;
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    testsupport::EngineHarness h;
+};
+
+TEST_F(TransformTest, YawTurnsForwardTowardsPositiveX) {
+    auto* t = GameObject::Create("t")->transform();
+    for (float yaw : {0.0f, 30.0f, 90.0f, 180.0f, 270.0f}) {
+        t->SetEulerAngles({0, yaw, 0});
+        float r = glm::radians(yaw);
+        ExpectNear(t->forward(), {std::sin(r), 0, std::cos(r)});
+        EXPECT_NEAR(t->eulerAngles().y, yaw, 1e-3f);
+    }
+    // Positive pitch looks down, positive roll turns right towards up.
+    t->SetEulerAngles({90, 0, 0});
+    ExpectNear(t->forward(), {0, -1, 0});
+    t->SetEulerAngles({0, 0, 90});
+    ExpectNear(t->right(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTripInZeroTo360) {
+    for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(350, 200, 5), glm::vec3(0, 359, 0)}) {
+        glm::vec3 back = engine::QuatToEuler(engine::EulerToQuat(e));
+        ExpectNear(back, e, 1e-2f);
+    }
+    ExpectNear(engine::QuatToEuler(engine::EulerToQuat({0, -90, 0})), {0, 270, 0}, 1e-2f);
+}
+
+TEST_F(TransformTest, SetParentKeepsOrMovesWorldPlacement) {
+    auto* parent = GameObject::Create("p")->transform();
+    parent->SetPosition({10, 0, 0});
+    parent->SetEulerAngles({0, 90, 0});
+    parent->SetLocalScale({2, 2, 2});
+
+    auto* kept = GameObject::Create("kept")->transform();
+    kept->SetPosition({1, 2, 3});
+    kept->SetParent(parent, true);
+    ExpectNear(kept->position(), {1, 2, 3});
+    ExpectNear(kept->lossyScale(), {1, 1, 1});
+    EXPECT_NEAR(kept->eulerAngles().y, 0.0f, 1e-3f);
+
+    auto* moved = GameObject::Create("moved")->transform();
+    moved->SetPosition({0, 0, 1});
+    moved->SetParent(parent, false);
+    ExpectNear(moved->localPosition(), {0, 0, 1});
+    // Local (0,0,1) under a parent at x=10 turned 90° and scaled 2: world (12, 0, 0).
+    ExpectNear(moved->position(), {12, 0, 0});
+    ExpectNear(parent->InverseTransformPoint(moved->position()), {0, 0, 1});
+
+    moved->SetParent(nullptr, true);
+    ExpectNear(moved->position(), {12, 0, 0});
+    EXPECT_EQ(parent->childCount(), 1u);
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
+    auto* t = GameObject::Create("t")->transform();
+    t->SetPosition({1, 0, 1});
+    t->LookAt({4, 0, 5});
+    ExpectNear(t->forward(), glm::normalize(glm::vec3(3, 0, 4)));
+    t->LookAt({1, 5, 1});  // straight up still gives a valid rotation
+    ExpectNear(t->forward(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, SiblingOrderControlsFindOrder) {
+    auto* root = GameObject::Create("root")->transform();
+    auto* a = GameObject::Create("x", root)->transform();
+    auto* b = GameObject::Create("x", root)->transform();
+    EXPECT_EQ(root->Find("x"), a);
+    b->SetAsFirstSibling();
+    EXPECT_EQ(root->Find("x"), b);
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+}
+
+}  // namespace
