@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/static_reset.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     world_.reset();
+    StaticReset::RunAll();
     g_engine = nullptr;
 }
 
