@@ -1,0 +1,103 @@
+#include "app/game/game_options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+bool ValidUrl(const std::string& s) {
+    return (s.rfind("http://", 0) == 0 && s.size() > 7) || (s.rfind("https://", 0) == 0 && s.size() > 8);
+}
+
+}  // namespace
+
+bool ValidHostPort(const std::string& text) {
+    size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    int port = 0;
+    return ParseNumber(text.substr(colon + 1), port) && port >= 1 && port <= 65535;
+}
+
+std::string GameUsage() {
+    return "usage: ashfallow [flags]\n"
+           "  --headless          run without a window (always the case in this build)\n"
+           "  --autoplay          a scripted player goes from start-up into a match and back\n"
+           "  --frames N          stop after N frames (default: 180, three seconds)\n"
+           "  --seed N            seed of the random generator (default: random, printed)\n"
+           "  --lang CODE         device language, e.g. en, ko, ja, zh-CN, zh-TW (default: locale)\n"
+           "  --data-dir DIR      game data folder (default: the data/ folder of this build)\n"
+           "  --save-dir DIR      save folder (default: $XDG_DATA_HOME/ashfallow or ~/.local/share/ashfallow)\n"
+           "  --relay HOST:PORT   match relay to use (default: one started in-process)\n"
+           "  --backend URL       game backend to use (default: one started in-process)\n"
+           "  --help              this text\n";
+}
+
+ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
+    ParsedOptions r;
+    auto fail = [&](std::string msg) {
+        r.outcome = ParsedOptions::Outcome::Error;
+        r.error = std::move(msg);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        auto noValue = [&]() { return !inlineValue.has_value(); };
+
+        if (flag == "--help" || flag == "-h") {
+            r.outcome = ParsedOptions::Outcome::Help;
+            return r;
+        } else if (flag == "--headless" && noValue()) {
+            r.options.headless = true;
+        } else if (flag == "--autoplay" && noValue()) {
+            r.options.autoplay = true;
+        } else if (flag == "--frames") {
+            auto v = value();
+            int64_t n = 0;
+            if (!v || !ParseNumber(*v, n) || n < 0) return fail("--frames needs a whole number of frames, 0 or more");
+            r.options.frames = n;
+        } else if (flag == "--seed") {
+            auto v = value();
+            uint64_t n = 0;
+            if (!v || !ParseNumber(*v, n)) return fail("--seed needs a whole number");
+            r.options.seed = n;
+        } else if (flag == "--lang") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--lang needs a language code such as en or ko");
+            r.options.lang = *v;
+        } else if (flag == "--data-dir" || flag == "--save-dir") {
+            auto v = value();
+            if (!v || v->empty()) return fail(flag + " needs a folder");
+            (flag == "--data-dir" ? r.options.dataDir : r.options.saveDir) = std::filesystem::path(*v);
+        } else if (flag == "--relay") {
+            auto v = value();
+            if (!v || !ValidHostPort(*v)) return fail("--relay needs HOST:PORT");
+            r.options.relay = *v;
+        } else if (flag == "--backend") {
+            auto v = value();
+            if (!v || !ValidUrl(*v)) return fail("--backend needs a URL such as http://127.0.0.1:8080");
+            r.options.backend = *v;
+        } else {
+            return fail("unknown flag " + args[i]);
+        }
+    }
+    return r;
+}
+
+}  // namespace app

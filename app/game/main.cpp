@@ -1,0 +1,84 @@
+// ashfallow: the game. Headless in this build: it boots the engine, loads the
+// first scene, runs the requested frames and prints a one-line summary.
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/game/boot_scene.h"
+#include "app/game/game_options.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+
+#ifndef ASHFALLOW_DEFAULT_DATA_DIR
+#define ASHFALLOW_DEFAULT_DATA_DIR "data"
+#endif
+#ifndef ASHFALLOW_APP_VERSION
+#define ASHFALLOW_APP_VERSION "0.0.0"
+#endif
+
+namespace {
+
+constexpr int64_t kDefaultFrames = 180;
+
+int Run(const app::GameOptions& opt) {
+    engine::EngineConfig config;
+    config.fixedStep = 1.0 / 60.0;  // headless: fixed step, as fast as the CPU allows
+    config.seed = opt.seed ? *opt.seed : std::random_device{}();
+    config.dataDir = opt.dataDir ? *opt.dataDir : std::filesystem::path(ASHFALLOW_DEFAULT_DATA_DIR);
+    config.device.language = opt.lang ? engine::ParseLanguage(*opt.lang) : engine::LanguageFromEnvironment();
+    config.device.appVersion = ASHFALLOW_APP_VERSION;
+    config.device.dataFolder = engine::DefaultDataFolder(opt.saveDir.value_or(std::filesystem::path()));
+
+    std::error_code ec;
+    std::filesystem::create_directories(config.device.dataFolder, ec);
+    if (ec) {
+        fmt::print(stderr, "ashfallow: cannot create the save folder {}: {}\n",
+                   config.device.dataFolder.string(), ec.message());
+        return 1;
+    }
+    if (!std::filesystem::is_directory(config.dataDir)) {
+        fmt::print(stderr, "ashfallow: data folder {} not found\n", config.dataDir.string());
+        return 1;
+    }
+
+    engine::Engine eng(config);
+    app::RegisterBootScene();
+    engine::SceneManager::LoadScene(app::kFirstScene);
+
+    int64_t frames = eng.Run(opt.frames.value_or(kDefaultFrames));
+    const engine::Scene* scene = eng.world().activeScene();
+    fmt::print("ashfallow: {} frames, {:.2f} s game time, scene {}, {} objects, seed {}, language {}, headless\n",
+               frames, engine::Time::timeAsDouble(), scene ? scene->name() : "none",
+               eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParsedOptions parsed = app::ParseGameOptions(args);
+    switch (parsed.outcome) {
+        case app::ParsedOptions::Outcome::Help:
+            std::fputs(app::GameUsage().c_str(), stdout);
+            return 0;
+        case app::ParsedOptions::Outcome::Error:
+            fmt::print(stderr, "ashfallow: {}\n{}", parsed.error, app::GameUsage());
+            return 2;
+        case app::ParsedOptions::Outcome::Run:
+            break;
+    }
+    try {
+        return Run(parsed.options);
+    } catch (const std::exception& e) {
+        fmt::print(stderr, "ashfallow: {}\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,39 @@
+#include "app/game/game_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Outcome = app::ParsedOptions::Outcome;
+
+TEST(GameOptions, ParsesEveryFlag) {
+    auto r = app::ParseGameOptions({"--headless", "--autoplay", "--frames", "10", "--seed=7", "--lang", "ko",
+                                    "--data-dir", "d", "--save-dir", "s", "--relay", "127.0.0.1:5055",
+                                    "--backend", "http://127.0.0.1:8080"});
+    ASSERT_EQ(r.outcome, Outcome::Run) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.frames, 10);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.lang, "ko");
+    EXPECT_EQ(r.options.dataDir, "d");
+    EXPECT_EQ(r.options.saveDir, "s");
+    EXPECT_EQ(r.options.relay, "127.0.0.1:5055");
+    EXPECT_EQ(r.options.backend, "http://127.0.0.1:8080");
+    EXPECT_EQ(app::ParseGameOptions({"--help"}).outcome, Outcome::Help);
+}
+
+TEST(GameOptions, RejectsUnknownFlagsAndBadValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--nonsense"}, {"extra"},           {"--frames"},          {"--frames", "-1"},
+        {"--frames", "1x"}, {"--seed", "abc"}, {"--relay", "host"},  {"--relay", "h:0"},
+        {"--relay", ":80"}, {"--backend", "ftp://x"}, {"--lang", ""}, {"--headless=yes"},
+    };
+    for (auto& args : bad) {
+        auto r = app::ParseGameOptions(args);
+        EXPECT_EQ(r.outcome, Outcome::Error) << args[0];
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+}  // namespace
