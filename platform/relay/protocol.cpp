@@ -20,6 +20,7 @@ std::string_view CauseName(DisconnectCause cause) {
         case DisconnectCause::ServerFull: return "server full";
         case DisconnectCause::GuestsNotAllowed: return "guests not allowed";
         case DisconnectCause::TransportError: return "transport error";
+        case DisconnectCause::PropertyLimit: return "property limit";
     }
     return "unknown";
 }

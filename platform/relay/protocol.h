@@ -46,6 +46,7 @@ enum class DisconnectCause : uint32_t {
     ServerFull = 13,
     GuestsNotAllowed = 14,
     TransportError = 15,   // the link failed for another reason
+    PropertyLimit = 16,    // a room or player property table grew past the limit
 };
 std::string_view CauseName(DisconnectCause cause);
 
