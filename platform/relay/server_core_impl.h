@@ -1,0 +1,150 @@
+#pragma once
+// Internal state of ServerCore, shared by its source files. Not part of the
+// library's interface.
+
+#include "platform/relay/messages.h"
+#include "platform/relay/server_core.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace relay {
+
+struct World;
+struct Room;
+
+struct Connection {
+    ConnId id = 0;
+    bool welcomed = false;
+    bool closed = false;  // forgotten; kept alive only until the current call returns
+    std::string userId;
+    World* world = nullptr;
+    bool inLobby = false;
+    Room* room = nullptr;
+    int32_t actor = 0;
+    uint64_t lastHeardMs = 0;
+    uint64_t rateWindowStartMs = 0;
+    uint32_t rateCount = 0;
+    uint32_t badCount = 0;
+};
+
+struct Member {
+    int32_t actor = 0;
+    ConnId conn = 0;
+    std::string nickname;
+    std::string userId;
+    Properties properties;
+    uint32_t liveObjects = 0;  // objects this player created that still exist
+};
+
+struct NetObject {
+    ObjectSpawn spawn;
+    int32_t creator = 0;
+    int32_t owner = 0;
+    uint64_t seq = 0;
+    bool hasStream = false;
+    ValueArray lastStream;
+};
+
+struct Room {
+    std::string name;
+    World* world = nullptr;
+    uint64_t seq = 0;  // creation order within the server
+    RoomSetup setup;   // properties and flags as they are now
+    std::map<int32_t, Member> members;  // by actor, so the lowest is first
+    int32_t nextActor = 1;
+    int32_t master = 0;
+    std::map<int32_t, NetObject> objects;  // by view id
+    std::map<uint64_t, int32_t> creationOrder;  // object seq -> view id
+    uint64_t nextObjectSeq = 1;
+    uint64_t emptySinceMs = 0;
+};
+
+struct World {
+    std::string appId;
+    std::string gameVersion;
+    std::unordered_map<std::string, std::unique_ptr<Room>> rooms;
+    std::map<uint64_t, Room*> byAge;
+    std::set<ConnId> lobby;
+    std::unordered_map<std::string, std::set<ConnId>> online;  // user id -> connections
+    size_t connections = 0;
+    bool lobbyDirty = false;
+    uint64_t lastLobbyPushMs = 0;
+};
+
+class ServerCore::Impl {
+public:
+    Impl(ServerConfig config, ServerOutput& output, ServerClock clock);
+
+    // server_core.cpp: connections, limits, handshake, dispatch, time
+    void OnConnect(ConnId id);
+    void OnReceive(ConnId id, Channel channel, std::span<const uint8_t> bytes);
+    void OnDisconnect(ConnId id);
+    void Tick();
+    void Shutdown();
+    uint32_t ServerTimeMs() const;
+
+    // server_rooms.cpp: lobby, matchmaking, membership, properties, friends
+    void HandleJoinLobby(Connection& c);
+    void HandleCreate(Connection& c, CreateRoomMsg& m);
+    void HandleJoin(Connection& c, JoinRoomMsg& m);
+    void HandleJoinRandom(Connection& c, JoinRandomMsg& m);
+    void HandleUpdateRoom(Connection& c, UpdateRoomMsg& m);
+    void HandleSetPlayerProps(Connection& c, SetPlayerPropsMsg& m);
+    void HandleFindFriends(Connection& c, FindFriendsMsg& m);
+    void LeaveRoom(Connection& c);
+    void ExpireRooms();
+    void PushLobbies(bool force);
+    RoomListMsg BuildRoomList(const World& w) const;
+
+    // server_objects.cpp: network objects, ownership, calls, streams
+    void HandleInstantiate(Connection& c, InstantiateMsg& m);
+    void HandleDestroy(Connection& c, const DestroyMsg& m);
+    void HandleOwnership(Connection& c, const RequestOwnershipMsg& m);
+    void HandleRpc(Connection& c, RpcMsg& m);
+    void HandleStream(Connection& c, StreamMsg& m);
+    ObjectCreatedMsg Replay(const NetObject& o) const;
+    void ForgetObject(Room& room, std::map<int32_t, NetObject>::iterator it);
+
+    // Shared helpers.
+    void Send(ConnId to, const ServerMessage& m, Channel ch = Channel::Reliable);
+    void SendMany(std::span<const ConnId> to, const ServerMessage& m, Channel ch = Channel::Reliable);
+    // Every member of the room, optionally without one actor.
+    std::span<const ConnId> MembersOf(const Room& room, int32_t except = 0);
+    void Bad(Connection& c, const char* what);
+    void CloseConnection(Connection& c, DisconnectCause cause, const std::string& reason);
+    void Forget(Connection& c);
+    Room* FindLiveRoom(World& w, const std::string& name);
+    void DestroyRoom(Room& room);
+    void JoinExisting(Connection& c, Room& room, JoinAs& as, JoinOp op);
+    void AddMemberAndAnnounce(Connection& c, Room& room, JoinAs& as, bool created);
+    std::string RandomName(const char* prefix);
+    void MarkLobbyDirty(World& w) { w.lobbyDirty = true; }
+    uint64_t Now() const { return clock_.nowMs(); }
+
+    ServerConfig config_;
+    ServerOutput& out_;
+    ServerClock clock_;
+    uint64_t startMs_ = 0;
+    uint64_t lastTimeoutScanMs_ = 0;
+    std::mt19937_64 rng_;
+    uint64_t nextRoomSeq_ = 1;
+
+    std::unordered_map<ConnId, std::unique_ptr<Connection>> conns_;
+    std::vector<std::unique_ptr<Connection>> graveyard_;  // closed during the current call
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<World>> worlds_;
+    std::set<Room*> emptyRooms_;
+    Room* keepAlive_ = nullptr;  // a room that must survive becoming empty for a moment
+    ServerStats stats_;
+    WireWriter scratch_;
+    std::vector<ConnId> targets_;
+};
+
+}  // namespace relay

@@ -1,0 +1,304 @@
+// Lobby, matchmaking, room membership, properties and friend lookup.
+
+#include "platform/core/log.h"
+#include "platform/relay/matchmaking.h"
+#include "platform/relay/server_core_impl.h"
+
+#include <algorithm>
+
+namespace relay {
+namespace {
+
+bool TouchesLobby(const Room& room, const Properties& delta) {
+    const auto& keys = room.setup.lobbyKeys;
+    for (const auto& [k, v] : delta)
+        if (std::find(keys.begin(), keys.end(), k) != keys.end()) return true;
+    return false;
+}
+
+size_t KeysAfterMerge(const Properties& now, const Properties& delta) {
+    size_t n = now.size();
+    for (const auto& [k, v] : delta)
+        if (!now.count(k)) ++n;
+    return n;
+}
+
+PlayerInfo InfoOf(const Member& m) { return {m.actor, m.nickname, m.userId, m.properties}; }
+
+RoomFacts FactsOf(const Room& r) {
+    return {r.setup.visible, r.setup.open, r.members.size(), r.setup.maxPlayers, &r.setup.properties,
+            &r.setup.lobbyKeys};
+}
+
+}  // namespace
+
+void ServerCore::Impl::HandleJoinLobby(Connection& c) {
+    if (c.room) return Bad(c, "lobby join from inside a room");
+    c.inLobby = true;
+    c.world->lobby.insert(c.id);
+    Send(c.id, LobbyJoinedMsg{});
+    // The newcomer gets the list at once; the others keep their own schedule.
+    Send(c.id, BuildRoomList(*c.world));
+}
+
+RoomListMsg ServerCore::Impl::BuildRoomList(const World& w) const {
+    RoomListMsg list;
+    for (const auto& [seq, room] : w.byAge) {
+        if (list.rooms.size() >= config_.limits.maxLobbyRooms) break;
+        if (!room->setup.visible) continue;
+        RoomInfo info{room->name, static_cast<uint8_t>(room->members.size()), room->setup.maxPlayers,
+                      room->setup.open, {}};
+        for (const auto& k : room->setup.lobbyKeys) {
+            auto it = room->setup.properties.find(k);
+            if (it != room->setup.properties.end()) info.lobbyProperties.insert(*it);
+        }
+        list.rooms.push_back(std::move(info));
+    }
+    return list;
+}
+
+void ServerCore::Impl::PushLobbies(bool force) {
+    uint64_t now = Now();
+    for (auto& [key, w] : worlds_) {
+        if (!w->lobbyDirty) continue;
+        if (!force && now - w->lastLobbyPushMs < config_.limits.lobbyUpdateIntervalMs) continue;
+        w->lobbyDirty = false;
+        w->lastLobbyPushMs = now;
+        if (w->lobby.empty()) continue;
+        std::vector<ConnId> to(w->lobby.begin(), w->lobby.end());
+        SendMany(to, BuildRoomList(*w));
+    }
+}
+
+Room* ServerCore::Impl::FindLiveRoom(World& w, const std::string& name) {
+    auto it = w.rooms.find(name);
+    if (it == w.rooms.end()) return nullptr;
+    Room& r = *it->second;
+    if (r.members.empty() && Now() - r.emptySinceMs >= r.setup.emptyRoomTtlMs) {
+        DestroyRoom(r);
+        return nullptr;
+    }
+    return &r;
+}
+
+void ServerCore::Impl::DestroyRoom(Room& room) {
+    World& w = *room.world;
+    emptyRooms_.erase(&room);
+    w.byAge.erase(room.seq);
+    MarkLobbyDirty(w);
+    w.rooms.erase(room.name);  // room is gone from here on
+    if (w.connections == 0 && w.rooms.empty()) worlds_.erase({w.appId, w.gameVersion});
+}
+
+void ServerCore::Impl::ExpireRooms() {
+    uint64_t now = Now();
+    std::vector<Room*> expired;
+    for (Room* r : emptyRooms_)
+        if (now - r->emptySinceMs >= r->setup.emptyRoomTtlMs) expired.push_back(r);
+    for (Room* r : expired) DestroyRoom(*r);
+}
+
+void ServerCore::Impl::HandleCreate(Connection& c, CreateRoomMsg& m) {
+    if (c.room) return Bad(c, "create from inside a room");
+    const ServerLimits& lim = config_.limits;
+    RoomSetup& s = m.setup;
+    if (s.maxPlayers == 0) s.maxPlayers = lim.maxPlayersPerRoom;
+    if (s.maxPlayers > lim.maxPlayersPerRoom || s.properties.size() > lim.maxProperties ||
+        m.player.properties.size() > lim.maxProperties) {
+        Send(c.id, JoinFailedMsg{JoinOp::Create, code::kInvalidRequest});
+        return;
+    }
+    s.emptyRoomTtlMs = std::min(s.emptyRoomTtlMs, lim.maxEmptyRoomTtlMs);
+    World& w = *c.world;
+    if (s.name.empty()) {
+        do {
+            s.name = RandomName("");
+        } while (w.rooms.count(s.name));
+    } else if (FindLiveRoom(w, s.name)) {
+        Send(c.id, JoinFailedMsg{JoinOp::Create, code::kRoomNameTaken});
+        return;
+    }
+    auto room = std::make_unique<Room>();
+    room->name = s.name;
+    room->world = &w;
+    room->seq = nextRoomSeq_++;
+    room->setup = std::move(s);
+    Room& r = *room;
+    w.byAge.emplace(r.seq, &r);
+    w.rooms.emplace(r.name, std::move(room));
+    AddMemberAndAnnounce(c, r, m.player, true);
+}
+
+void ServerCore::Impl::HandleJoin(Connection& c, JoinRoomMsg& m) {
+    if (c.room) return Bad(c, "join from inside a room");
+    Room* r = FindLiveRoom(*c.world, m.name);
+    if (!r) {
+        Send(c.id, JoinFailedMsg{JoinOp::Join, code::kRoomMissing});
+        return;
+    }
+    JoinExisting(c, *r, m.player, JoinOp::Join);
+}
+
+void ServerCore::Impl::HandleJoinRandom(Connection& c, JoinRandomMsg& m) {
+    if (c.room) return Bad(c, "random join from inside a room");
+    for (const auto& [seq, room] : c.world->byAge) {
+        if (MatchesRandomJoin(FactsOf(*room), m.expected, m.expectedMaxPlayers)) {
+            JoinExisting(c, *room, m.player, JoinOp::Random);
+            return;
+        }
+    }
+    Send(c.id, JoinFailedMsg{JoinOp::Random, code::kRandomJoinFailed});
+}
+
+void ServerCore::Impl::JoinExisting(Connection& c, Room& room, JoinAs& as, JoinOp op) {
+    if (as.properties.size() > config_.limits.maxProperties) {
+        Send(c.id, JoinFailedMsg{op, code::kInvalidRequest});
+        return;
+    }
+    if (!room.setup.open) {
+        Send(c.id, JoinFailedMsg{op, code::kRoomClosed});
+        return;
+    }
+    // The same user already inside is a connection that has not timed out
+    // yet: it leaves first, with the usual leave handling.
+    // The room is kept even if that leaves it empty: it is about to get the
+    // same user back.
+    for (auto& [actor, member] : room.members) {
+        if (member.userId == c.userId) {
+            auto old = conns_.find(member.conn);
+            if (old != conns_.end()) {
+                keepAlive_ = &room;
+                CloseConnection(*old->second, DisconnectCause::Replaced, "same user joined again");
+                keepAlive_ = nullptr;
+            }
+            break;
+        }
+    }
+    if (room.members.size() >= room.setup.maxPlayers || room.nextActor > kMaxActor) {
+        Send(c.id, JoinFailedMsg{op, code::kRoomFull});
+        return;
+    }
+    AddMemberAndAnnounce(c, room, as, false);
+}
+
+void ServerCore::Impl::AddMemberAndAnnounce(Connection& c, Room& room, JoinAs& as, bool created) {
+    if (c.inLobby) {
+        c.inLobby = false;
+        c.world->lobby.erase(c.id);
+    }
+    Member m;
+    m.actor = room.nextActor++;
+    m.conn = c.id;
+    m.nickname = std::move(as.nickname);
+    m.userId = c.userId;
+    m.properties = std::move(as.properties);
+    if (room.members.empty()) {
+        room.master = m.actor;
+        emptyRooms_.erase(&room);
+    }
+    c.room = &room;
+    c.actor = m.actor;
+    PlayerInfo info = InfoOf(m);
+    room.members.emplace(m.actor, std::move(m));
+
+    RoomJoinedMsg joined;
+    joined.created = created;
+    joined.room = room.setup;
+    joined.room.name = room.name;
+    joined.localActor = c.actor;
+    joined.masterActor = room.master;
+    for (const auto& [actor, member] : room.members) joined.players.push_back(InfoOf(member));
+    Send(c.id, joined);
+    // The joiner learns every live object, in creation order, before any live traffic.
+    for (const auto& [seq, viewId] : room.creationOrder) Send(c.id, Replay(room.objects.at(viewId)));
+    SendMany(MembersOf(room, c.actor), PlayerEnteredMsg{std::move(info)});
+    MarkLobbyDirty(*room.world);
+}
+
+void ServerCore::Impl::LeaveRoom(Connection& c) {
+    Room& room = *c.room;
+    int32_t actor = c.actor;
+    c.room = nullptr;
+    c.actor = 0;
+    room.members.erase(actor);
+    if (room.master == actor) room.master = room.members.empty() ? 0 : room.members.begin()->first;
+    // Same order as every client applies it: the leaver's player objects go,
+    // the room objects it owned fall back to no owner.
+    for (auto it = room.objects.begin(); it != room.objects.end();) {
+        NetObject& o = it->second;
+        if (!o.spawn.roomObject && o.creator == actor) {
+            auto next = std::next(it);
+            ForgetObject(room, it);
+            it = next;
+            continue;
+        }
+        if (o.owner == actor) o.owner = 0;
+        ++it;
+    }
+    SendMany(MembersOf(room), PlayerLeftMsg{actor, room.master});
+    MarkLobbyDirty(*room.world);
+    if (room.members.empty() && &room != keepAlive_) {
+        if (room.setup.emptyRoomTtlMs == 0) {
+            DestroyRoom(room);
+        } else {
+            room.emptySinceMs = Now();
+            emptyRooms_.insert(&room);
+        }
+    }
+}
+
+void ServerCore::Impl::HandleUpdateRoom(Connection& c, UpdateRoomMsg& m) {
+    if (!c.room) return Bad(c, "room update outside a room");
+    Room& room = *c.room;
+    if (KeysAfterMerge(room.setup.properties, m.delta) > config_.limits.maxProperties)
+        return CloseConnection(c, DisconnectCause::PropertyLimit,
+                               fmt::format("room properties over {} keys", config_.limits.maxProperties));
+    MergeProperties(room.setup.properties, m.delta);
+    bool listed = TouchesLobby(room, m.delta);
+    if (m.flags & kRoomFlagOpen) {
+        listed |= room.setup.open != m.open;
+        room.setup.open = m.open;
+    }
+    if (m.flags & kRoomFlagVisible) {
+        listed |= room.setup.visible != m.visible;
+        room.setup.visible = m.visible;
+    }
+    if (listed) MarkLobbyDirty(*room.world);
+    RoomUpdatedMsg echo{c.actor, std::move(m.delta), m.flags, m.open, m.visible};
+    SendMany(MembersOf(room), echo);
+}
+
+void ServerCore::Impl::HandleSetPlayerProps(Connection& c, SetPlayerPropsMsg& m) {
+    if (!c.room) return Bad(c, "player properties outside a room");
+    Member& me = c.room->members.at(c.actor);
+    if (KeysAfterMerge(me.properties, m.delta) > config_.limits.maxProperties)
+        return CloseConnection(c, DisconnectCause::PropertyLimit,
+                               fmt::format("player properties over {} keys", config_.limits.maxProperties));
+    MergeProperties(me.properties, m.delta);
+    SendMany(MembersOf(*c.room), PlayerPropsChangedMsg{c.actor, std::move(m.delta)});
+}
+
+void ServerCore::Impl::HandleFindFriends(Connection& c, FindFriendsMsg& m) {
+    if (c.room) return Bad(c, "friend lookup from inside a room");
+    FriendListMsg reply;
+    for (auto& id : m.userIds) {
+        FriendInfo f;
+        f.userId = std::move(id);
+        auto on = c.world->online.find(f.userId);
+        if (on != c.world->online.end()) {
+            f.online = true;
+            for (ConnId cid : on->second) {
+                const Connection& other = *conns_.at(cid);
+                if (other.room) {
+                    f.inRoom = true;
+                    f.roomName = other.room->name;
+                    break;
+                }
+            }
+        }
+        reply.friends.push_back(std::move(f));
+    }
+    Send(c.id, reply);
+}
+
+}  // namespace relay
