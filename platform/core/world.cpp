@@ -29,10 +29,9 @@ World::World()
 
 World::~World() {
     shuttingDown_ = true;
-    for (Scene* scene : {active_, persistent_.get()}) {
-        auto roots = scene->roots_;
-        for (GameObject* go : roots) DestroyTree(*go);
-    }
+    DestroyAllOf(*active_);
+    DestroyAllOf(*persistent_);
+    DestroyAllOf(*active_);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -349,9 +348,16 @@ void World::EndConstruction() {
         if (GameObject* go = ref.get()) ApplyLiveState(*go);
 }
 
+void World::DestroyAllOf(Scene& scene) {
+    // OnDestroy calls may create objects in this scene; those go too.
+    while (!scene.roots_.empty()) {
+        auto roots = scene.roots_;
+        for (GameObject* go : roots) DestroyTree(*go);
+    }
+}
+
 Scene* World::ReplaceActiveScene(std::string name) {
-    auto roots = active_->roots_;
-    for (GameObject* go : roots) DestroyTree(*go);
+    DestroyAllOf(*active_);
     CompactUpdateList();
     activeOwned_.reset(new Scene(std::move(name), false));
     active_ = activeOwned_.get();

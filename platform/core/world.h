@@ -86,6 +86,7 @@ private:
     void DestroyTree(GameObject& go);
     void DestroyComponentNow(Component& c);
     void CompactUpdateList();
+    void DestroyAllOf(Scene& scene);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::unique_ptr<Scene> activeOwned_;

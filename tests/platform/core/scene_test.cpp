@@ -55,6 +55,19 @@ TEST_F(Scenes, AsyncLoadReportsProgressOverAtLeastOneFrame) {
     EXPECT_NE(GameObject::Find("PlayScene"), nullptr);
 }
 
+TEST_F(Scenes, ObjectsMadeWhileASceneIsTornDownGoWithIt) {
+    struct LeavesDebris : engine::Behaviour {
+        void OnDestroy() override { GameObject::Create("Debris"); }
+    };
+    SceneManager::RegisterScene("Field", [] { GameObject::Create("ctl")->AddComponent<LeavesDebris>(); });
+    SceneManager::LoadScene("Field");
+    h.Step();
+    SceneManager::LoadScene("PlayScene");
+    h.Step();
+    EXPECT_EQ(GameObject::Find("Debris"), nullptr);
+    EXPECT_EQ(h.engine().world().objectCount(), 1u);
+}
+
 TEST_F(Scenes, UnknownSceneIsRefused) {
     testsupport::LogCapture log;
     EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
