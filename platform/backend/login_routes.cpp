@@ -1,0 +1,98 @@
+// POST /v1/login/custom and /v1/login/password.
+
+#include "platform/backend/account_store.h"
+#include "platform/backend/error_codes.h"
+#include "platform/backend/request_fields.h"
+#include "platform/backend/service_context.h"
+#include "platform/backend/text_rules.h"
+
+#include <sodium.h>
+
+namespace backend {
+namespace {
+
+using nlohmann::json;
+
+json OrNull(const std::optional<std::string>& v) { return v ? json(*v) : json(nullptr); }
+
+void CheckTitle(const ServiceContext& ctx, const json& body) {
+    if (RequireString(body, "title_id") != ctx.settings.title_id)
+        throw ApiError(400, code::kWrongTitle, "unknown title_id");
+}
+
+// The custom id is a login secret, so the database keeps only its hash.
+std::string CustomIdHash(const std::string& customId) {
+    unsigned char out[crypto_generichash_BYTES];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(customId.data()),
+                       customId.size(), nullptr, 0);
+    char hex[sizeof out * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, out, sizeof out);
+    return hex;
+}
+
+const char kLoginFailed[] = "unknown user or wrong password";
+
+}  // namespace
+
+void AddLoginRoutes(Router& router, ServiceContext& ctx) {
+    router.Add("POST", "/v1/login/custom", Access::Public, [&ctx](RouteCall& call) {
+        json body = ParseBody(call.request);
+        CheckTitle(ctx, body);
+        std::string customId = RequireString(body, "custom_id");
+        bool create = RequireBool(body, "create");
+        if (!IsValidCustomId(customId))
+            throw ApiError(400, code::kInvalidCustomId,
+                           "custom_id must be 16 to 128 bytes of printable ASCII");
+        std::string hash = CustomIdHash(customId);
+
+        struct Found {
+            Account account;
+            bool created;
+        };
+        auto find = [&](Connection& c) -> Found {
+            if (auto account = accounts::FindByCustomIdHash(c, hash)) return {*account, false};
+            if (!create) throw ApiError(401, code::kLoginFailed, kLoginFailed);
+            Account fresh{ctx.random.Hex(16), {}, {}, {}, {}};
+            accounts::Create(c, fresh.player_id, hash, ctx.clock.NowUnixMs());
+            return {fresh, true};
+        };
+        // Only a login that may create an account needs the write lock.
+        Found found = create ? ctx.db.Write(find) : ctx.db.Read(find);
+        return json{{"session_token", ctx.tokens.Issue(found.account.player_id)},
+                    {"player_id", found.account.player_id},
+                    {"created", found.created},
+                    {"username", OrNull(found.account.username)},
+                    {"email", OrNull(found.account.email)}};
+    });
+
+    router.Add("POST", "/v1/login/password", Access::Public, [&ctx](RouteCall& call) {
+        json body = ParseBody(call.request);
+        CheckTitle(ctx, body);
+        std::string username = RequireString(body, "username");
+        std::string password = RequireString(body, "password");
+        if (!ctx.throttle.Allowed(username))
+            throw ApiError(429, code::kTooManyRequests,
+                           "too many failed logins for this user name; try again later");
+
+        std::optional<Account> account;
+        if (IsValidUsername(username))
+            account = ctx.db.Read([&](Connection& c) { return accounts::FindByUsername(c, username); });
+        // Unknown users cost the same hashing time and get the same answer as
+        // wrong passwords.
+        bool ok = false;
+        if (account && account->password_hash)
+            ok = ctx.hasher.Verify(*account->password_hash, password);
+        else
+            ctx.hasher.VerifyNothing(password);
+        if (!ok) {
+            ctx.throttle.Failed(username);
+            throw ApiError(401, code::kLoginFailed, kLoginFailed);
+        }
+        ctx.throttle.Succeeded(username);
+        return json{{"session_token", ctx.tokens.Issue(account->player_id)},
+                    {"player_id", account->player_id},
+                    {"username", *account->username}};
+    });
+}
+
+}  // namespace backend

@@ -1,0 +1,54 @@
+#pragma once
+// Everything the server can be told: the title it serves, the relay ticket
+// key and the limits. Defaults suit a public server; a settings file (a JSON
+// object, keys as below) changes any of them:
+//
+//   "title_id"                      text, 1-64 printable ASCII
+//   "relay_ticket_key"              64 hex digits (a secret: never built in)
+//   "relay_ticket_lifetime_seconds" 1 .. 86400
+//   "max_body_bytes"                1024 .. 64 MiB
+//   "rate_per_address"              {"per_second": n, "burst": n}  (0: off)
+//   "rate_per_token"                {"per_second": n, "burst": n}  (0: off)
+//   "password_hash"                 "interactive", "moderate", "minimum" or
+//                                   {"ops_limit": n, "mem_limit": n}
+//   "durability"                    "full" or "normal"
+//   "worker_threads"                1 .. 256
+
+#include "platform/backend/database.h"
+#include "platform/backend/password_hasher.h"
+#include "platform/backend/rate_limiter.h"
+#include "platform/ticket/relay_ticket.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace backend {
+
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ServerSettings {
+    std::string title_id = "ashfallow";
+    std::optional<ticket::Key> relay_ticket_key;
+    int64_t relay_ticket_lifetime_seconds = 3600;
+    size_t max_body_bytes = 1024 * 1024;
+    RateLimit rate_per_address{50, 100};
+    RateLimit rate_per_token{10, 30};
+    PasswordHashCost password_hash = PasswordHashCost::Interactive();
+    Durability durability = Durability::Full;
+    size_t worker_threads = 16;
+};
+
+// Applies the keys of a settings file's text over `settings`. An unknown key
+// or a bad value throws SettingsError naming it; `settings` is then unchanged.
+void ApplySettingsJson(std::string_view text, ServerSettings& settings);
+
+bool IsValidTitleId(std::string_view id);
+
+}  // namespace backend

@@ -1,0 +1,49 @@
+#pragma once
+// Session tokens: 256 random bits handed to the client as 64 hex digits and
+// kept here only as their BLAKE2b hash, valid for 24 hours. They live in the
+// server's memory; a restart logs everyone out. Thread-safe.
+
+#include "platform/backend/clock.h"
+#include "platform/backend/random_source.h"
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace backend {
+
+class SessionTokens {
+public:
+    static constexpr int64_t kLifetimeMs = 24LL * 60 * 60 * 1000;
+    // Older tokens of an account are dropped beyond this many.
+    static constexpr size_t kMaxPerAccount = 8;
+
+    SessionTokens(const Clock& clock, RandomSource& random) : clock_(clock), random_(random) {}
+
+    std::string Issue(const std::string& playerId);
+    // The account of a live token.
+    std::optional<std::string> Resolve(std::string_view token);
+
+    // The hash the token is kept under; also a stable key for rate limits.
+    static std::string Hash(std::string_view token);
+
+private:
+    struct Entry {
+        std::string player_id;
+        int64_t expires_ms;
+    };
+    void PruneLocked(int64_t now);
+
+    const Clock& clock_;
+    RandomSource& random_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Entry> by_hash_;
+    std::unordered_map<std::string, std::deque<std::string>> by_account_;
+    size_t issued_since_prune_ = 0;
+};
+
+}  // namespace backend
