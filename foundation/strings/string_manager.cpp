@@ -1,0 +1,202 @@
+#include "foundation/strings/string_manager.h"
+
+#include <pugixml.hpp>
+
+#include <fmt/format.h>
+
+#include "foundation/util/utf8.h"
+#include "foundation/util/util.h"
+#include "foundation/util/xml_text.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/static_reset.h"
+
+engine::Ref<StringManager> StringManager::_instance;
+const engine::Font* StringManager::_font = nullptr;
+
+namespace {
+
+std::string& LoadError() {
+    static std::string error;
+    return error;
+}
+
+// A backslash followed by the letter n stands for a line break.
+std::string ReplaceEscapedLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void StringManager::ResetStatics() {
+    _instance.reset();
+    _font = nullptr;
+    LoadError().clear();
+}
+
+bool StringManager::Initialize() {
+    engine::StaticReset::Register(&StringManager::ResetStatics);
+    if (_instance) return LoadError().empty();
+    StringManager* manager = engine::FindObjectOfType<StringManager>();
+    if (!manager) {
+        engine::GameObject* holder = engine::GameObject::Create("StringManager");
+        engine::DontDestroyOnLoad(holder);
+        manager = holder->AddComponent<StringManager>();
+    }
+    _instance = manager;
+    LoadError().clear();
+    return manager->Load(kTablePath);
+}
+
+bool StringManager::Load(std::string_view path) {
+    engine::Asset* asset = engine::Resources::Load(path);
+    if (!asset) {
+        // The resource store has logged "Error : file not found <path>".
+        LoadError() = fmt::format("{}: file not found", path);
+        return false;
+    }
+    auto* text = dynamic_cast<engine::TextAsset*>(asset);
+    if (!text) {
+        LoadError() = fmt::format("{}: not a text resource", path);
+        engine::Log::Error(LoadError());
+        return false;
+    }
+    pugi::xml_document doc;
+    pugi::xml_parse_result parsed = doc.load_buffer(text->text().data(), text->text().size());
+    if (!parsed) {
+        LoadError() = fmt::format("{}.xml line {}: not well-formed XML ({})", path,
+                                  xmltext::LineOf(text->text(), static_cast<size_t>(parsed.offset)),
+                                  parsed.description());
+        engine::Log::Error(LoadError());
+        return false;
+    }
+    const char* column = ColumnFor(GetLanguage());
+    pugi::xml_node root = doc.document_element();
+    int record = 0;
+    for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
+        if (row.type() != pugi::node_element) continue;
+        ++record;
+        pugi::xml_attribute id = row.attribute("id");
+        pugi::xml_attribute value = row.attribute(column);
+        if (!id || !value) {
+            // Left out, so the screen shows the id rather than a blank.
+            engine::Log::Errorf("{}.xml line {}: record {} has no \"{}\"", path,
+                                xmltext::LineOf(text->text(), static_cast<size_t>(row.offset_debug())), record,
+                                id ? column : "id");
+            continue;
+        }
+        _stringMap[id.value()] = ReplaceEscapedLineBreaks(value.value());
+    }
+    return true;
+}
+
+engine::SystemLanguage StringManager::GetLanguage() {
+    using engine::SystemLanguage;
+    if (engine::Device::isEditor())
+        return _instance ? _instance->_defaultLanguage : SystemLanguage::Korean;
+    switch (engine::Device::language()) {
+        case SystemLanguage::Korean:
+        case SystemLanguage::Japanese:
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified:
+        case SystemLanguage::ChineseTraditional:
+            return engine::Device::language();
+        case SystemLanguage::English:
+        case SystemLanguage::Other:
+            break;
+    }
+    return SystemLanguage::English;
+}
+
+const char* StringManager::ColumnFor(engine::SystemLanguage language) {
+    using engine::SystemLanguage;
+    switch (language) {
+        case SystemLanguage::Korean: return "kr";
+        case SystemLanguage::Japanese: return "jp";
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified: return "cn";
+        case SystemLanguage::ChineseTraditional: return "tw";
+        case SystemLanguage::English:
+        case SystemLanguage::Other: break;
+    }
+    return "en";
+}
+
+std::string StringManager::FontPathFor(engine::SystemLanguage language) {
+    using engine::SystemLanguage;
+    const StringManager* self = _instance.get();
+    switch (language) {
+        case SystemLanguage::Korean: return fmt::format("Font/{}", self ? self->_krFontName : kKrFontName);
+        case SystemLanguage::Japanese: return fmt::format("Font/{}", self ? self->_jpFontName : kJpFontName);
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified:
+            return fmt::format("Font/{}", self ? self->_cnFontName : kCnFontName);
+        case SystemLanguage::ChineseTraditional:
+            return fmt::format("Font/{}", self ? self->_twFontName : kTwFontName);
+        case SystemLanguage::English:
+        case SystemLanguage::Other: break;
+    }
+    return "Font/SDSwagger";
+}
+
+std::string StringManager::GetString(std::string_view id) {
+    if (!_instance) Initialize();
+    if (StringManager* self = _instance.get()) {
+        auto it = self->_stringMap.find(std::string(id));
+        if (it != self->_stringMap.end()) return it->second;
+    }
+    return std::string(id);
+}
+
+const engine::Font* StringManager::GetFont() {
+    engine::StaticReset::Register(&StringManager::ResetStatics);
+    if (_font) return _font;
+    _font = engine::Resources::Load<engine::Font>(FontPathFor(GetLanguage()));
+    return _font;
+}
+
+std::string StringManager::GetShopString(int cost) {
+    if (GetLanguage() == engine::SystemLanguage::Korean)
+        return fmt::format("{}원", Util::IntToCommaString(static_cast<int64_t>(cost) * 1100));
+    return fmt::format("USD {}.99", static_cast<int64_t>(cost) - 1);
+}
+
+std::string StringManager::GetWeaponTypeString(WEAPON_DETAIL detail) {
+    switch (detail) {
+        case WEAPON_DETAIL::SMG: return GetString("weapon_type_smg");
+        case WEAPON_DETAIL::SG: return GetString("weapon_type_sg");
+        case WEAPON_DETAIL::AR: return GetString("weapon_type_ar");
+        case WEAPON_DETAIL::SR: return GetString("weapon_type_sr");
+        case WEAPON_DETAIL::GRENADE: return GetString("weapon_type_grenade");
+        case WEAPON_DETAIL::RPG: return GetString("weapon_type_rpg");
+        case WEAPON_DETAIL::MINIGUN: return GetString("weapon_type_minigun");
+        case WEAPON_DETAIL::HG:
+        case WEAPON_DETAIL::NONE: break;
+    }
+    return GetString("weapon_type_hg");
+}
+
+std::string StringManager::StrikeThrough(std::string_view text) {
+    static const std::string kStroke = utf8::Encode(0x0336);
+    std::string out = kStroke;
+    for (const std::string& ch : utf8::SplitCodePoints(text)) {
+        out += ch;
+        out += kStroke;
+    }
+    return out;
+}
+
+const std::string& StringManager::GetLoadError() { return LoadError(); }
+
+size_t StringManager::GetStringCount() { return _instance ? _instance->_stringMap.size() : 0; }
