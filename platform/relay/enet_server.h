@@ -1,0 +1,55 @@
+#pragma once
+// The relay server on ENet: binds a UDP port, turns ENet events into
+// ServerCore calls and the core's output into ENet packets. One thread calls
+// Service(); the core does the rest.
+
+#include "platform/relay/endpoint.h"
+#include "platform/relay/server_core.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+
+namespace relay {
+
+class EnetServer {
+public:
+    // Null (and a reason in *error) when the address does not resolve or bind.
+    // Port 0 takes a free port; port() tells which.
+    static std::unique_ptr<EnetServer> Bind(const Endpoint& at, ServerConfig config, std::string* error,
+                                            ServerClock clock = ServerClock::System());
+    ~EnetServer();
+    EnetServer(const EnetServer&) = delete;
+    EnetServer& operator=(const EnetServer&) = delete;
+
+    // The bound address, e.g. "127.0.0.1:5055".
+    const Endpoint& endpoint() const { return bound_; }
+    uint16_t port() const { return bound_.port; }
+
+    // Waits up to waitMs for traffic, hands it to the core, ticks it and sends
+    // what it produced.
+    void Service(uint32_t waitMs);
+    // Services until stop is set, then closes every connection.
+    void Run(const std::atomic<bool>& stop, uint32_t waitMs = 5);
+    // Tells every client the server is going away and gives the goodbyes a
+    // moment to leave.
+    void Shutdown();
+
+    ServerCore& core() { return *core_; }
+
+private:
+    class Output;
+    EnetServer() = default;
+
+    ENetHost* host_ = nullptr;
+    Endpoint bound_;
+    std::unique_ptr<Output> output_;
+    std::unique_ptr<ServerCore> core_;
+    uint32_t nextConn_ = 1;
+    uint32_t peerTimeoutMs_ = 0;
+};
+
+}  // namespace relay
