@@ -14,7 +14,7 @@ namespace backend {
 
 struct ApiRequest {
     std::string method;  // "GET", "POST", ...
-    std::string path;    // without the query
+    std::string path;    // as sent, still percent-encoded, without the query
     std::map<std::string, std::string> query;
     std::string authorization;  // the Authorization header, if any
     std::string body;

@@ -3,13 +3,37 @@
 namespace backend {
 namespace {
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-decoding happens per segment, after splitting, so that an encoded
+// '/' inside a parameter stays inside it.
+std::string DecodeSegment(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        int hi = 0, lo = 0;
+        if (s[i] == '%' && i + 2 < s.size() && (hi = HexValue(s[i + 1])) >= 0 &&
+            (lo = HexValue(s[i + 2])) >= 0) {
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> Split(std::string_view path) {
     std::vector<std::string> out;
     if (path.empty() || path[0] != '/') return out;
     size_t i = 1;
     while (true) {
         size_t j = path.find('/', i);
-        out.emplace_back(path.substr(i, j == std::string_view::npos ? j : j - i));
+        out.push_back(DecodeSegment(path.substr(i, j == std::string_view::npos ? j : j - i)));
         if (j == std::string_view::npos) break;
         i = j + 1;
     }

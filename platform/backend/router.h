@@ -1,6 +1,7 @@
 #pragma once
 // Method and path to handler. Patterns are literal segments and "{}" for one
-// path parameter: "/v1/friends/{}". A known path with an unsupported method is
+// path parameter: "/v1/friends/{}". Paths arrive still percent-encoded; each
+// segment is decoded on its own. A known path with an unsupported method is
 // 405, an unknown path 404.
 
 #include "platform/backend/api_types.h"

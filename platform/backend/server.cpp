@@ -69,7 +69,8 @@ struct Server::Impl {
         auto handle = [this](const httplib::Request& req, httplib::Response& res) {
             ApiRequest request;
             request.method = req.method;
-            request.path = req.path;
+            // The raw target: the router decodes segment by segment.
+            request.path = req.target.substr(0, req.target.find('?'));
             for (auto& [k, v] : req.params) request.query.try_emplace(k, v);
             request.authorization = req.get_header_value("Authorization");
             request.body = req.body;
