@@ -16,7 +16,6 @@ PasswordHashCost PasswordHashCost::Minimum() {
 
 PasswordHasher::PasswordHasher(PasswordHashCost cost) : cost_(cost) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium failed to start");
-    dummy_hash_ = Hash("no password matches this hash");
 }
 
 std::string PasswordHasher::Hash(std::string_view password) const {
@@ -33,6 +32,7 @@ bool PasswordHasher::Verify(std::string_view hash, std::string_view password) co
 }
 
 void PasswordHasher::VerifyNothing(std::string_view password) const {
+    std::call_once(dummy_once_, [this] { dummy_hash_ = Hash("no password matches this hash"); });
     (void)Verify(dummy_hash_, password);
 }
 

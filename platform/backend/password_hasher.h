@@ -3,6 +3,7 @@
 // default is libsodium's "interactive" level; tests use the minimum.
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,9 @@ public:
 
 private:
     PasswordHashCost cost_;
-    std::string dummy_hash_;
+    // Made on first use: starting the server should not cost a hash.
+    mutable std::once_flag dummy_once_;
+    mutable std::string dummy_hash_;
 };
 
 }  // namespace backend
