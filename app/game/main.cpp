@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/game/boot_scene.h"
+#include "app/game/embedded_services.h"
 #include "app/game/game_options.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -48,15 +49,25 @@ int Run(const app::GameOptions& opt) {
         return 1;
     }
 
+    std::string serviceError;
+    auto services = app::EmbeddedServices::Start(opt.relay, opt.backend, config.device.dataFolder, &serviceError);
+    if (!services) {
+        fmt::print(stderr, "ashfallow: {}\n", serviceError);
+        return 1;
+    }
+    const app::ServiceEndpoints& ep = services->endpoints();
+
     engine::Engine eng(config);
     app::RegisterBootScene();
     engine::SceneManager::LoadScene(app::kFirstScene);
 
     int64_t frames = eng.Run(opt.frames.value_or(kDefaultFrames));
     const engine::Scene* scene = eng.world().activeScene();
-    fmt::print("ashfallow: {} frames, {:.2f} s game time, scene {}, {} objects, seed {}, language {}, headless\n",
+    fmt::print("ashfallow: {} frames, {:.2f} s game time, scene {}, {} objects, seed {}, language {}, "
+               "relay {}{}, backend {}{}, headless\n",
                frames, engine::Time::timeAsDouble(), scene ? scene->name() : "none",
-               eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language));
+               eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language), ep.relay,
+               ep.relayEmbedded ? " (embedded)" : "", ep.backend, ep.backendEmbedded ? " (embedded)" : "");
     return 0;
 }
 

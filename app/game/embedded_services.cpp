@@ -1,0 +1,54 @@
+#include "app/game/embedded_services.h"
+
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "platform/backend/embedded_server.h"
+#include "platform/relay/embedded_server.h"
+#include "platform/ticket/relay_ticket.h"
+
+namespace app {
+
+EmbeddedServices::EmbeddedServices() = default;
+EmbeddedServices::~EmbeddedServices() = default;
+
+std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(const std::optional<std::string>& relayFlag,
+                                                          const std::optional<std::string>& backendFlag,
+                                                          const std::filesystem::path& dataFolder,
+                                                          std::string* error) {
+    std::unique_ptr<EmbeddedServices> s(new EmbeddedServices());
+    // One key for the run: the backend signs relay tickets, the relay checks them.
+    ticket::Key key = ticket::RandomKey();
+    if (relayFlag) {
+        s->endpoints_.relay = *relayFlag;
+    } else {
+        relay::EmbeddedOptions options;
+        options.key = key;
+        std::string why;
+        s->relay_ = relay::EmbeddedServer::Start(options, &why);
+        if (!s->relay_) {
+            if (error) *error = "the embedded relay did not start: " + why;
+            return nullptr;
+        }
+        s->endpoints_.relay = fmt::format("{}:{}", s->relay_->host(), s->relay_->port());
+        s->endpoints_.relayEmbedded = true;
+    }
+    if (backendFlag) {
+        s->endpoints_.backend = *backendFlag;
+    } else {
+        try {
+            std::filesystem::path folder = dataFolder / "backend";
+            std::filesystem::create_directories(folder);
+            s->backend_ = std::make_unique<backend::EmbeddedServer>(folder / "backend.sqlite", key);
+        } catch (const std::exception& e) {
+            if (error) *error = std::string("the embedded backend did not start: ") + e.what();
+            return nullptr;
+        }
+        s->endpoints_.backend = s->backend_->url();
+        s->endpoints_.backendEmbedded = true;
+    }
+    return s;
+}
+
+}  // namespace app
