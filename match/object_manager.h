@@ -1,0 +1,27 @@
+#pragma once
+// The registry of the match's objects. So far only the bot list; the players,
+// zombies, boxes, zones and mines join it with the match subsystem.
+//
+// The lists are static and outlive the scene: every member registers itself
+// when it is created and unregisters when it is destroyed, so an entry never
+// outlives its object.
+
+#include <vector>
+
+#include "platform/core/component.h"
+
+class AIPlayer;
+
+class ObjectManager : public engine::Behaviour {
+public:
+    // Null is ignored; a bot already listed is not listed twice.
+    static void AddAI(AIPlayer* ai);
+    // Only when listed.
+    static void RemoveAI(AIPlayer* ai);
+    // Every registered bot (the live list).
+    static const std::vector<AIPlayer*>& GetAIList();
+
+private:
+    static void ResetStatics();
+    static std::vector<AIPlayer*> _aiList;
+};
