@@ -1,0 +1,446 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/static_reset.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collision_body.h"
+#include "platform/physics/layers.h"
+
+namespace engine {
+namespace {
+
+PhysicsWorld* g_world = nullptr;
+
+void ResetWorld() {
+    delete g_world;
+    g_world = nullptr;
+}
+
+// A point on a surface counts as inside, so a ray may start on a wall.
+constexpr float kInsideTolerance = 1e-4f;
+
+Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
+Collider* ColliderOf(const btBroadphaseProxy* p) {
+    return ColliderOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+bool Queryable(const Collider& c, int mask) {
+    return !c.isTrigger() && c.body() && c.body()->inWorld && LayerMask::Contains(mask, c.gameObject()->layer());
+}
+
+bool SameHierarchy(const Collider& c, const Transform& root) { return c.transform()->IsChildOf(&root); }
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    ClosestRay(const btVector3& from, const btVector3& to, int m, const glm::vec3& o)
+        : ClosestRayResultCallback(from, to), mask(m), origin(o) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Collider* c = ColliderOf(proxy);
+        return Queryable(*c, mask) && c->body()->Outside(origin) > kInsideTolerance;
+    }
+    int mask;
+    glm::vec3 origin;
+};
+
+struct AllRay : btCollisionWorld::RayResultCallback {
+    AllRay(int m, const glm::vec3& o) : mask(m), origin(o) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Collider* c = ColliderOf(proxy);
+        return Queryable(*c, mask) && c->body()->Outside(origin) > kInsideTolerance;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btCollisionObject* o = r.m_collisionObject;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        auto [it, fresh] = hits.try_emplace(o, Hit{r.m_hitFraction, n});
+        if (!fresh && r.m_hitFraction < it->second.fraction) it->second = Hit{r.m_hitFraction, n};
+        m_collisionObject = o;
+        return m_closestHitFraction;  // keep looking: every hit counts
+    }
+    struct Hit {
+        btScalar fraction;
+        btVector3 normal;
+    };
+    int mask;
+    glm::vec3 origin;
+    std::unordered_map<const btCollisionObject*, Hit> hits;
+};
+
+struct ClosestSphereSweep : btCollisionWorld::ClosestConvexResultCallback {
+    ClosestSphereSweep(const btVector3& from, const btVector3& to, int m, const glm::vec3& o, float r)
+        : ClosestConvexResultCallback(from, to), mask(m), origin(o), radius(r) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Collider* c = ColliderOf(proxy);
+        return Queryable(*c, mask) && c->body()->Outside(origin) > radius + kInsideTolerance;
+    }
+    int mask;
+    glm::vec3 origin;
+    float radius;
+};
+
+struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
+    ControllerSweep(const btVector3& from, const btVector3& to, const CharacterController& c)
+        : ClosestConvexResultCallback(from, to), cc(c), dir((to - from).normalized()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        Collider* c = ColliderOf(proxy);
+        return Queryable(*c, cc.collisionMask()) && !SameHierarchy(*c, *cc.transform());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Touching something it is moving away from does not stop it.
+        if (n.dot(dir) > -1e-3f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    const CharacterController& cc;
+    btVector3 dir;
+};
+
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    explicit Overlaps(std::function<bool(Collider&)> f) : filter(std::move(f)) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(*ColliderOf(proxy)); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        found.insert(ColliderOf(other));
+        return 0;
+    }
+    std::function<bool(Collider&)> filter;
+    const btCollisionObject* self = nullptr;
+    std::unordered_set<Collider*> found;
+};
+
+btTransform ControllerTransform(const CharacterController& cc, const glm::vec3& feet) {
+    Transform* t = cc.transform();
+    glm::vec3 offset = t->rotation() * (cc.center() * t->lossyScale());
+    return btTransform(btQuaternion::getIdentity(), ToBt(feet + offset));
+}
+
+btCapsuleShape ControllerShape(const CharacterController& cc) {
+    glm::vec3 s = glm::abs(cc.transform()->lossyScale());
+    float r = std::max(cc.radius() * std::max(s.x, s.z), 1e-3f);
+    float h = std::max(cc.height() * s.y, 2.0f * r);
+    return btCapsuleShape(r, h - 2.0f * r);
+}
+
+uint64_t PairKey(const Collider& a, const Collider& b) {
+    uint64_t x = a.handleSerial(), y = b.handleSerial();
+    if (x > y) std::swap(x, y);
+    return (x << 32) | y;
+}
+
+void Deliver(Collider& self, Collider& other, bool enter) {
+    GameObject* go = self.gameObject();
+    if (!go->activeInHierarchy()) return;
+    std::vector<Ref<Behaviour>> receivers;
+    for (auto& c : go->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    Ref<Collider> otherRef(&other);
+    for (auto& r : receivers) {
+        Behaviour* b = r.get();
+        Collider* o = otherRef.get();
+        if (!b || !o || !go->activeInHierarchy()) continue;
+        if (enter)
+            b->OnTriggerEnter(*o);
+        else
+            b->OnTriggerExit(*o);
+    }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+};
+
+PhysicsWorld* PhysicsWorld::Get() {
+    if (g_world) return g_world;
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    g_world = new PhysicsWorld();
+    StaticReset::Register(&ResetWorld);
+    engine->AddHook(FramePhase::Physics, [] {
+        if (g_world) g_world->Step();
+    });
+    return g_world;
+}
+
+PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_) {
+        if (c->body_ && c->body_->inWorld) {
+            if (c->body_->object.getBroadphaseHandle()) bt_->world.removeCollisionObject(&c->body_->object);
+            c->body_->inWorld = false;
+        }
+    }
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    if (!c.body_) c.body_ = std::make_unique<CollisionBody>(c);
+    CollisionBody& body = *c.body_;
+    if (body.inWorld) return;
+    body.inWorld = true;
+    body.placed = false;
+    body.builtVersion = 0;  // build afresh
+    colliders_.push_back(&c);
+    if (!c.isStatic()) moving_.push_back(&c);
+    if (c.isTrigger()) triggers_.push_back(&c);
+    Sync(c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (!c.body_ || !c.body_->inWorld) return;
+    if (c.body_->object.getBroadphaseHandle()) bt_->world.removeCollisionObject(&c.body_->object);
+    c.body_->inWorld = false;
+    std::erase(colliders_, &c);
+    std::erase(moving_, &c);
+    std::erase(triggers_, &c);
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    if (c.isStatic()) dirty_.emplace_back(&c);
+}
+
+// Registered colliders whose shape cannot be built stay registered but out of
+// the Bullet world until a later change makes the shape usable.
+void PhysicsWorld::Sync(Collider& c) {
+    CollisionBody& body = *c.body_;
+    Transform* t = c.transform();
+    glm::vec3 scale = t->lossyScale();
+    bool inBullet = body.object.getBroadphaseHandle() != nullptr;
+    if (body.builtVersion != c.shapeVersion() ||
+        glm::any(glm::greaterThan(glm::abs(scale - body.builtScale), glm::vec3(1e-6f)))) {
+        if (inBullet) bt_->world.removeCollisionObject(&body.object);
+        inBullet = false;
+        body.placed = false;
+        if (!body.Build(scale)) {
+            body.builtVersion = c.shapeVersion();
+            body.builtScale = scale;
+            return;
+        }
+    } else if (!body.shape) {
+        return;
+    }
+    glm::vec3 pos = t->position();
+    glm::quat rot = t->rotation();
+    if (!(inBullet && body.placed && pos == body.lastPosition && rot == body.lastRotation)) {
+        glm::vec3 origin = pos + rot * (c.center() * scale);
+        body.object.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(origin)));
+        body.lastPosition = pos;
+        body.lastRotation = rot;
+        body.placed = true;
+        if (inBullet) bt_->world.updateSingleAabb(&body.object);
+    }
+    if (!inBullet) bt_->world.addCollisionObject(&body.object);
+}
+
+void PhysicsWorld::SyncMoving() {
+    if (!dirty_.empty()) {
+        auto dirty = std::move(dirty_);
+        dirty_.clear();
+        for (auto& r : dirty)
+            if (Collider* c = r.get(); c && c->body_ && c->body_->inWorld) Sync(*c);
+    }
+    for (size_t i = 0; i < moving_.size(); ++i) Sync(*moving_[i]);
+}
+
+void PhysicsWorld::SyncAll() {
+    dirty_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i]);
+}
+
+void PhysicsWorld::Step() {
+    SyncAll();
+    UpdateTriggers();
+}
+
+void PhysicsWorld::UpdateTriggers() {
+    std::unordered_map<uint64_t, TriggerPair> now;
+    for (Collider* trigger : triggers_) {
+        if (!trigger->body()->object.getBroadphaseHandle()) continue;
+        Overlaps cb([trigger](Collider& other) {
+            if (&other == trigger) return false;
+            if (other.gameObject() == trigger->gameObject()) return false;
+            return !(trigger->isStatic() && other.isStatic());
+        });
+        cb.self = &trigger->body()->object;
+        bt_->world.contactTest(&trigger->body()->object, cb);
+        for (Collider* other : cb.found) now.try_emplace(PairKey(*trigger, *other), TriggerPair{trigger, other});
+    }
+
+    std::vector<TriggerPair> exits, enters;
+    for (auto& [key, pair] : touching_)
+        if (!now.count(key)) exits.push_back(pair);
+    for (auto& [key, pair] : now)
+        if (!touching_.count(key)) enters.push_back(pair);
+    touching_ = std::move(now);
+
+    for (auto& p : exits) {
+        Collider* a = p.trigger.get();
+        Collider* b = p.other.get();
+        if (!a || !b) continue;  // one side is gone: nothing to name as the other
+        Deliver(*a, *b, false);
+        if ((a = p.trigger.get()) && (b = p.other.get())) Deliver(*b, *a, false);
+    }
+    for (auto& p : enters) {
+        Collider* a = p.trigger.get();
+        Collider* b = p.other.get();
+        if (!a || !b) continue;
+        Deliver(*a, *b, true);
+        if ((a = p.trigger.get()) && (b = p.other.get())) Deliver(*b, *a, true);
+    }
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, RaycastHit* hit) {
+    SyncMoving();
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    ClosestRay cb(from, to, mask, origin);
+    bt_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        hit->collider = ColliderOf(cb.m_collisionObject);
+        hit->point = ToGlm(cb.m_hitPointWorld);
+        hit->normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+        hit->distance = cb.m_closestHitFraction * maxDistance;
+    }
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask) {
+    SyncMoving();
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    AllRay cb(mask, origin);
+    bt_->world.rayTest(from, to, cb);
+    std::vector<RaycastHit> out;
+    out.reserve(cb.hits.size());
+    for (auto& [obj, h] : cb.hits) {
+        RaycastHit r;
+        r.collider = ColliderOf(obj);
+        r.distance = h.fraction * maxDistance;
+        r.point = origin + dir * r.distance;
+        r.normal = glm::normalize(ToGlm(h.normal));
+        out.push_back(r);
+    }
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance, int mask,
+                              RaycastHit* hit) {
+    SyncMoving();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    ClosestSphereSweep cb(from, to, mask, origin, radius);
+    btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    bt_->world.convexSweepTest(&sphere, a, b, cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        hit->collider = ColliderOf(cb.m_hitCollisionObject);
+        hit->point = ToGlm(cb.m_hitPointWorld);
+        hit->normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+        hit->distance = cb.m_closestHitFraction * maxDistance;
+    }
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int mask) {
+    SyncMoving();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    Overlaps cb([mask](Collider& c) { return Queryable(c, mask); });
+    cb.self = &probe;
+    bt_->world.contactTest(&probe, cb);
+    std::vector<Collider*> out(cb.found.begin(), cb.found.end());
+    // Registration order keeps the answer stable from run to run.
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->handleSerial() < b->handleSerial(); });
+    return out;
+}
+
+bool PhysicsWorld::RaycastEveryCollider(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask,
+                                        RaycastHit* hit) {
+    SyncMoving();
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    ClosestRay cb(from, to, mask, origin);
+    for (Collider* c : colliders_) {
+        btCollisionObject* o = &c->body_->object;
+        if (!o->getBroadphaseHandle() || !cb.needsCollision(o->getBroadphaseHandle())) continue;
+        btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        hit->collider = ColliderOf(cb.m_collisionObject);
+        hit->point = ToGlm(cb.m_hitPointWorld);
+        hit->normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+        hit->distance = cb.m_closestHitFraction * maxDistance;
+    }
+    return true;
+}
+
+PhysicsWorld::SweepResult PhysicsWorld::SweepController(const CharacterController& cc, const glm::vec3& from,
+                                                        const glm::vec3& to) {
+    SweepResult r;
+    if (glm::length(to - from) < 1e-6f) return r;
+    btCapsuleShape capsule = ControllerShape(cc);
+    btTransform a = ControllerTransform(cc, from), b = ControllerTransform(cc, to);
+    ControllerSweep cb(a.getOrigin(), b.getOrigin(), cc);
+    bt_->world.convexSweepTest(&capsule, a, b, cb);
+    if (!cb.hasHit()) return r;
+    r.hit = true;
+    r.fraction = cb.m_closestHitFraction;
+    r.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+    r.point = ToGlm(cb.m_hitPointWorld);
+    return r;
+}
+
+glm::vec3 PhysicsWorld::Depenetrate(const CharacterController& cc, glm::vec3 pos) {
+    btCapsuleShape capsule = ControllerShape(cc);
+    btCollisionObject probe;
+    probe.setCollisionShape(&capsule);
+    for (int iteration = 0; iteration < 4; ++iteration) {
+        probe.setWorldTransform(ControllerTransform(cc, pos));
+        struct Deepest : btCollisionWorld::ContactResultCallback {
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                Collider* c = ColliderOf(proxy);
+                return Queryable(*c, cc->collisionMask()) && !SameHierarchy(*c, *cc->transform());
+            }
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override {
+                float depth = -cp.getDistance();
+                if (depth <= depthFound) return 0;
+                depthFound = depth;
+                btVector3 n = cp.m_normalWorldOnB;  // from B towards A
+                push = ToGlm(a->getCollisionObject() == self ? n : -n) * depth;
+                return 0;
+            }
+            const CharacterController* cc = nullptr;
+            const btCollisionObject* self = nullptr;
+            float depthFound = 1e-4f;
+            glm::vec3 push{0.0f};
+        } cb;
+        cb.cc = &cc;
+        cb.self = &probe;
+        bt_->world.contactTest(&probe, cb);
+        if (cb.push == glm::vec3(0.0f)) break;
+        pos += cb.push;
+    }
+    return pos;
+}
+
+}  // namespace engine

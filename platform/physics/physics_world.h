@@ -1,0 +1,97 @@
+#pragma once
+// The collision world behind Physics and the colliders (Bullet's collision
+// world, no dynamics). One per engine, made on first use and dropped with
+// the engine's static reset. It hooks the physics phase of the frame: every
+// collider follows its transform, then trigger overlaps are compared with
+// the last frame's and enter/exit calls go out.
+//
+// Internal to the physics layer; game code uses Physics and the colliders.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/ref.h"
+#include "platform/physics/raycast_hit.h"
+
+class btCollisionWorld;
+class btCollisionObject;
+class btConvexShape;
+
+namespace engine {
+
+class Collider;
+class CharacterController;
+class Engine;
+
+class PhysicsWorld {
+public:
+    // The running engine's world, made on first use. Null without an engine.
+    static PhysicsWorld* Get();
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    // A static collider's shape or placement changed: it follows before the
+    // next query instead of waiting for the frame.
+    void MarkDirty(Collider& c);
+    size_t colliderCount() const { return colliders_.size(); }
+
+    // Moving colliders follow their transforms (every query calls it).
+    void SyncMoving();
+    // All colliders follow their transforms (once per frame).
+    void SyncAll();
+    // The physics phase: sync everything, then trigger enter/exit.
+    void Step();
+
+    bool Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, RaycastHit* hit);
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask);
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance, int mask,
+                    RaycastHit* hit);
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int mask);
+    // The same closest-hit answer as Raycast, found by testing the ray
+    // against every collider in turn; kept to measure what the broad phase
+    // saves.
+    bool RaycastEveryCollider(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask,
+                              RaycastHit* hit);
+
+    // Character controller sweeps.
+    struct SweepResult {
+        bool hit = false;
+        float fraction = 1.0f;
+        glm::vec3 normal{0.0f};
+        glm::vec3 point{0.0f};
+    };
+    SweepResult SweepController(const CharacterController& cc, const glm::vec3& from, const glm::vec3& to);
+    // Pushes the controller out of solids it overlaps at pos; the corrected
+    // position.
+    glm::vec3 Depenetrate(const CharacterController& cc, glm::vec3 pos);
+
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+private:
+    struct Bullet;
+    struct TriggerPair {
+        Ref<Collider> trigger;
+        Ref<Collider> other;
+    };
+
+    void Sync(Collider& c);
+    void UpdateTriggers();
+
+    std::unique_ptr<Bullet> bt_;
+    std::vector<Collider*> colliders_;
+    std::vector<Collider*> moving_;
+    std::vector<Collider*> triggers_;
+    std::vector<Ref<Collider>> dirty_;
+    // Keyed by (trigger serial, other serial).
+    std::unordered_map<uint64_t, TriggerPair> touching_;
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics.h"
+#include "tests/platform/physics/physics_fixtures.h"
+#include "tests/support/engine_harness.h"
+
+using namespace engine;
+using physicstest::Box;
+using physicstest::Sphere;
+
+namespace {
+
+const glm::vec3 kForward{0, 0, 1};
+
+TEST(PhysicsQueries, ClosestRayReportsObjectPointNormalAndDistance) {
+    testsupport::EngineHarness h;
+    Box("Near", {0, 0, 5}, {2, 2, 2});
+    Box("Far", {0, 0, 10}, {2, 2, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward * 3.0f, hit));  // direction need not be unit length
+    EXPECT_EQ(hit.gameObject()->name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.0f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, 3.9f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, glm::vec3(0.0f), 100.0f));
+}
+
+TEST(PhysicsQueries, TriggersAreNeverHit) {
+    testsupport::EngineHarness h;
+    Box("Water", {0, 0, 5}, {2, 2, 2}, LayerMask::kWater, /*trigger=*/true);
+    Box("Wall", {0, 0, 10}, {2, 2, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f, LayerMask::kEverything));
+    EXPECT_EQ(hit.gameObject()->name(), "Wall");
+    auto all = Physics::RaycastAll({0, 0, 0}, kForward, 100.0f, LayerMask::kEverything);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, kForward, hit, 100.0f, LayerMask::kEverything));
+    EXPECT_EQ(hit.gameObject()->name(), "Wall");
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 0.5f, LayerMask::kEverything).empty());
+}
+
+// A ray from inside a shape looks out of it: the shape itself is not hit.
+TEST(PhysicsQueries, ColliderContainingTheOriginIsNotHit) {
+    testsupport::EngineHarness h;
+    Box("Wall", {0, 0, 10}, {2, 2, 2});
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"box", [] { Box("Around", {0, 0, 0}, {2, 2, 2}); }},
+        {"sphere", [] { Sphere("Around", {0, 0, 0}, 1.0f); }},
+        {"capsule",
+         [] {
+             auto* go = GameObject::Create("Around");
+             go->AddComponent<CapsuleCollider>();
+         }},
+        {"controller",
+         [] {
+             auto* go = GameObject::Create("Around");
+             go->transform()->SetPosition({0, -1, 0});
+             go->AddComponent<CharacterController>();
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit));
+        EXPECT_EQ(hit.gameObject()->name(), "Wall");
+        auto all = Physics::RaycastAll({0, 0, 0}, kForward);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].gameObject()->name(), "Wall");
+        DestroyImmediate(GameObject::Find("Around"));
+    }
+}
+
+// A blast on a wall checks line of sight from 0.05 behind the blast point,
+// inside the wall; the wall must not hide what stands in front of it.
+TEST(PhysicsQueries, LineOfSightFromJustBehindAWallPoint) {
+    testsupport::EngineHarness h;
+    auto* wallBox = Box("WallBox", {0, 1, 0}, {4, 2, 0.5f});  // front face at z = -0.25
+    auto mesh = std::make_shared<TriangleMesh>(TriangleMesh::Box({0, 0, 0}, {4, 2, 0.5f}));
+    auto* meshGo = GameObject::Create("WallMesh");
+    meshGo->transform()->SetPosition({10, 1, 0});
+    meshGo->AddComponent<MeshCollider>()->SetMesh(mesh);
+    auto* groundMesh = GameObject::Create("GroundMesh");
+    TriangleMesh quad;
+    quad.vertices = {{-50, 0, -50}, {-50, 0, 50}, {50, 0, 50}, {50, 0, -50}};
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    groundMesh->AddComponent<MeshCollider>()->SetMesh(std::make_shared<TriangleMesh>(quad));
+    (void)wallBox;
+
+    // As the blast code does: start 0.05 back from the point, away from the
+    // unit, so the start lies inside the wall only when the unit is in front.
+    auto clear = [](glm::vec3 blast, glm::vec3 unit) {
+        glm::vec3 off = unit - blast;
+        glm::vec3 start = blast - glm::normalize(off) * 0.05f;
+        return Physics::RaycastAll(start, off, glm::length(off)).empty();
+    };
+    for (float x : {0.0f, 10.0f}) {
+        SCOPED_TRACE(x);
+        glm::vec3 blast(x, 1, -0.25f);
+        EXPECT_TRUE(clear(blast, {x, 0.75f, -4.0f}));
+        EXPECT_FALSE(clear(blast, {x, 0.75f, 4.0f}));  // behind the wall
+    }
+    // A blast on the ground: the ray up from just under the surface is clear,
+    // and the ground is still hit from above.
+    EXPECT_FALSE(Physics::Raycast({20, -0.05f, 0}, {0, 1, 0}, 5.0f));
+    RaycastHit down;
+    ASSERT_TRUE(Physics::Raycast({20, 3, 0}, {0, -1, 0}, down, 10.0f));
+    EXPECT_EQ(down.gameObject()->name(), "GroundMesh");
+}
+
+TEST(PhysicsQueries, DisabledCollidersAndInactiveObjectsAreNotHit) {
+    testsupport::EngineHarness h;
+    auto* near = Box("Near", {0, 0, 5}, {2, 2, 2});
+    auto* mid = Box("Mid", {0, 0, 8}, {2, 2, 2});
+    Box("Far", {0, 0, 12}, {2, 2, 2});
+    auto* parent = GameObject::Create("Parent");
+    mid->transform()->SetParent(parent->transform());
+
+    near->SetEnabled(false);
+    parent->SetActive(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Far");
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, kForward).size(), 1u);
+
+    near->SetEnabled(true);
+    parent->SetActive(true);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Near");
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, kForward).size(), 3u);
+}
+
+TEST(PhysicsQueries, LayerMasksPickWhatIsHit) {
+    testsupport::EngineHarness h;
+    Box("UnitBox", {0, 0, 5}, {2, 2, 2}, LayerMask::kUnit);
+    Box("Wall", {0, 0, 10}, {2, 2, 2}, LayerMask::kDefault);
+    Box("Hidden", {0, 0, 3}, {1, 1, 1}, LayerMask::kIgnoreRaycast);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "UnitBox");  // the default mask skips "Ignore Raycast"
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f, ~LayerMask::GetMask({"Unit"})));
+    EXPECT_EQ(hit.gameObject()->name(), "Hidden");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f, LayerMask::GetMask({"Default"})));
+    EXPECT_EQ(hit.gameObject()->name(), "Wall");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, 100.0f, LayerMask::GetMask({"Water"})));
+    EXPECT_EQ(LayerMask::NameToLayer("Unit"), LayerMask::kUnit);
+    EXPECT_EQ(LayerMask::NameToLayer("Nope"), -1);
+}
+
+// Game code walks up from the collider's object to its character.
+TEST(PhysicsQueries, HitReportsTheColliderObjectInsideItsCharacter) {
+    testsupport::EngineHarness h;
+    struct Character : Behaviour {};
+    auto* root = GameObject::Create("Zombie");
+    root->AddComponent<Character>();
+    auto* head = GameObject::Create("Head", root->transform());
+    head->transform()->SetLocalPosition({0, 1.7f, 0});
+    head->AddComponent<SphereCollider>()->SetRadius(0.2f);
+    root->transform()->SetPosition({0, 0, 6});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1.7f, 0}, kForward, hit));
+    EXPECT_EQ(hit.gameObject(), head);
+    EXPECT_NE(hit.gameObject()->GetComponentInParent<Character>(), nullptr);
+}
+
+// Colliders follow objects moved earlier in the same frame, scale included.
+TEST(PhysicsQueries, CollidersFollowTransformsBeforeEveryQuery) {
+    testsupport::EngineHarness h;
+    auto* box = Box("Mover", {0, 0, 5}, {1, 1, 1});
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, kForward, 10.0f));
+    box->transform()->SetPosition({5, 0, 5});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, 10.0f));
+    box->transform()->SetLocalScale({12, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 10.0f));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    box->transform()->SetRotation(EulerToQuat({0, 90, 0}));  // the long side now runs along z
+    ASSERT_TRUE(Physics::Raycast({5, 0, -10}, kForward, hit, 20.0f));
+    EXPECT_NEAR(hit.point.z, -1.0f, 1e-3f);
+}
+
+TEST(PhysicsQueries, RaycastAllGivesOneHitPerColliderNearestFirst) {
+    testsupport::EngineHarness h;
+    Box("C", {0, 0, 9}, {1, 1, 1});
+    Box("A", {0, 0, 3}, {1, 1, 1});
+    auto* meshGo = GameObject::Create("B");
+    meshGo->transform()->SetPosition({0, 0, 6});
+    meshGo->AddComponent<MeshCollider>()->SetMesh(
+        std::make_shared<TriangleMesh>(TriangleMesh::Box({0, 0, 0}, {1, 1, 1})));
+    auto all = Physics::RaycastAll({0, 0, 0}, kForward, 8.0f);
+    ASSERT_EQ(all.size(), 2u);  // C lies beyond the segment
+    EXPECT_EQ(all[0].gameObject()->name(), "A");
+    EXPECT_EQ(all[1].gameObject()->name(), "B");
+    EXPECT_NEAR(all[1].distance, 5.5f, 1e-3f);
+}
+
+TEST(PhysicsQueries, SphereCastAndOverlapSphere) {
+    testsupport::EngineHarness h;
+    Box("Wall", {0, 0, 10}, {4, 4, 1});
+    Box("Post", {1.2f, 0, 5}, {0.2f, 4, 0.2f});
+    Box("Start", {0, 0, 0.3f}, {0.2f, 0.2f, 0.2f});  // already touching the start sphere
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.3f, kForward, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject()->name(), "Wall");
+    EXPECT_NEAR(hit.distance, 9.2f, 1e-2f);
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 1.2f, kForward, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject()->name(), "Post");
+
+    auto near = Physics::OverlapSphere({0, 0, 9}, 0.6f);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0]->gameObject()->name(), "Wall");
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 8}, 0.4f).empty());
+}
+
+}  // namespace
