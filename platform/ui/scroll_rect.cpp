@@ -90,7 +90,10 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !c) return;
     RectTransform* vp = viewport();
     glm::vec2 pointer, pivot;
-    if (!vp->ScreenToLocalPoint(e.position, pointer) || !vp->ScreenToLocalPoint(glm::vec2(c->transform()->position()), pivot))
+    // From where the finger went down: the content keeps to the finger, the
+    // way to the drag threshold included.
+    if (!vp->ScreenToLocalPoint(e.pressPosition, pointer) ||
+        !vp->ScreenToLocalPoint(glm::vec2(c->transform()->position()), pivot))
         return;
     dragging_ = true;
     dragPointer_ = e.pointerId;
