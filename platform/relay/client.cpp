@@ -60,6 +60,24 @@ void Client::Debug(const std::string& line) const {
 }
 void Client::Error(const std::string& line) const { engine::Log::Error(line); }
 
+template <typename M>
+bool Client::SendMessage(const M& m, Channel ch) {
+    if (link_ != Link::Up && link_ != Link::AwaitWelcome) return false;
+    if (!EncodableMessage(m)) {
+        Error("relay client: message not sent: a text, list or value is over the protocol's limits");
+        return false;
+    }
+    writer_.bytes().clear();
+    EncodeMessage(writer_, m);
+    if (limits_.maxMessageBytes && writer_.bytes().size() > limits_.maxMessageBytes) {
+        Error("relay client: message not sent: " + std::to_string(writer_.bytes().size()) +
+              " bytes is over the server's limit");
+        return false;
+    }
+    transport_->Send(ch, writer_.bytes());
+    return true;
+}
+
 bool Client::IsConnected() const {
     return state_ == ClientState::Connected || state_ == ClientState::InLobby ||
            state_ == ClientState::Joining || state_ == ClientState::InRoom;
@@ -412,23 +430,6 @@ void Client::RemoveObject(int32_t viewId) {
 
 // ---------------------------------------------------------------- requests
 
-bool Client::SendMessage(const ClientMessage& m, Channel ch) {
-    if (link_ != Link::Up && link_ != Link::AwaitWelcome) return false;
-    if (!Encodable(m)) {
-        Error("relay client: message not sent: a text, list or value is over the protocol's limits");
-        return false;
-    }
-    writer_.bytes().clear();
-    EncodeTo(writer_, m);
-    if (limits_.maxMessageBytes && writer_.bytes().size() > limits_.maxMessageBytes) {
-        Error("relay client: message not sent: " + std::to_string(writer_.bytes().size()) +
-              " bytes is over the server's limit");
-        return false;
-    }
-    transport_->Send(ch, writer_.bytes());
-    return true;
-}
-
 bool Client::JoinLobby() {
     if (state_ != ClientState::Connected) return false;
     return SendMessage(JoinLobbyMsg{});
@@ -627,14 +628,13 @@ bool Client::Rpc(int32_t viewId, const std::string& method, RpcTarget target, co
             if (remote && !FindPlayer(target.actor)) return false;
             break;
     }
-    RpcMsg m{viewId, method, target.kind, target.actor, args};
-    if (!Encodable(m)) {
-        Error("relay client: call " + method.substr(0, 64) + " not sent: over the protocol's limits");
-        return false;
-    }
     // Send first: a call made by the local handler then follows this one on
     // the wire too.
-    if (remote && !SendMessage(m)) return false;
+    if (remote && !SendMessage(RpcMsg{viewId, method, target.kind, target.actor, args})) return false;
+    if (!remote && !EncodableMessage(RpcMsg{viewId, method, target.kind, target.actor, args})) {
+        Error("relay client: call not made: over the protocol's limits");
+        return false;
+    }
     if (local) DeliverLocalRpc(viewId, method, args);
     return true;
 }

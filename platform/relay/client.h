@@ -144,7 +144,8 @@ private:
     NetworkObject& AddObject(NetworkObject o);
     void ResetSession();
 
-    bool SendMessage(const ClientMessage& m, Channel ch = Channel::Reliable);
+    template <typename M>
+    bool SendMessage(const M& m, Channel ch = Channel::Reliable);
     bool CanStartJoin() const;
     void StartJoin();
     const NetworkObject* InstantiateAs(bool roomObject, const std::string& path, glm::vec3 position,

@@ -60,7 +60,9 @@ public:
     void Poll(std::vector<Event>& out) override {
         if (!host_) return;
         ENetEvent ev;
-        while (peer_ && enet_host_service(host_, &ev, 0) > 0) {
+        // One pass of I/O, then whatever it received without further I/O.
+        int r = enet_host_service(host_, &ev, 0);
+        for (; peer_ && r > 0; r = enet_host_check_events(host_, &ev)) {
             switch (ev.type) {
                 case ENET_EVENT_TYPE_CONNECT:
                     connected_ = true;

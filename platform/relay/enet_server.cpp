@@ -71,46 +71,55 @@ EnetServer::~EnetServer() {
 
 void EnetServer::Service(uint32_t waitMs) {
     ENetEvent ev;
-    // Bounded so a flood cannot starve the timers and the flush.
-    for (int handled = 0; handled < 4096; ++handled) {
-        int r = enet_host_service(host_, &ev, handled == 0 ? waitMs : 0);
+    // enet_host_service walks every peer slot and touches the socket, so it
+    // runs once per pass; the events a pass received are drained with
+    // enet_host_check_events, which does no I/O. Bounded so a flood cannot
+    // starve the timers and the flush.
+    for (int pass = 0; pass < 16; ++pass) {
+        int r = enet_host_service(host_, &ev, pass == 0 ? waitMs : 0);
         if (r < 0) {
             engine::Log::Error("relay: socket error while servicing");
             break;
         }
         if (r == 0) break;
-        switch (ev.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
-                ConnId id = nextConn_++;
-                if (nextConn_ == 0) nextConn_ = 1;
-                ev.peer->data = enet::ToPeerData(id);
-                enet_peer_timeout(ev.peer, 0, peerTimeoutMs_, peerTimeoutMs_);
-                output_->peers[id] = ev.peer;
-                core_->OnConnect(id);
-                break;
-            }
-            case ENET_EVENT_TYPE_RECEIVE: {
-                ConnId id = enet::FromPeerData(ev.peer->data);
-                if (id != 0)
-                    core_->OnReceive(id, enet::ChannelOf(ev.channelID),
-                                     std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength));
-                enet_packet_destroy(ev.packet);
-                break;
-            }
-            case ENET_EVENT_TYPE_DISCONNECT: {
-                ConnId id = enet::FromPeerData(ev.peer->data);
-                ev.peer->data = nullptr;
-                if (id != 0) {
-                    output_->peers.erase(id);
-                    core_->OnDisconnect(id);
-                }
-                break;
-            }
-            case ENET_EVENT_TYPE_NONE: break;
-        }
+        do {
+            Handle(ev);
+        } while (enet_host_check_events(host_, &ev) > 0);
     }
     core_->Tick();
     enet_host_flush(host_);
+}
+
+void EnetServer::Handle(ENetEvent& ev) {
+    switch (ev.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            ConnId id = nextConn_++;
+            if (nextConn_ == 0) nextConn_ = 1;
+            ev.peer->data = enet::ToPeerData(id);
+            enet_peer_timeout(ev.peer, 0, peerTimeoutMs_, peerTimeoutMs_);
+            output_->peers[id] = ev.peer;
+            core_->OnConnect(id);
+            break;
+        }
+        case ENET_EVENT_TYPE_RECEIVE: {
+            ConnId id = enet::FromPeerData(ev.peer->data);
+            if (id != 0)
+                core_->OnReceive(id, enet::ChannelOf(ev.channelID),
+                                 std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength));
+            enet_packet_destroy(ev.packet);
+            break;
+        }
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            ConnId id = enet::FromPeerData(ev.peer->data);
+            ev.peer->data = nullptr;
+            if (id != 0) {
+                output_->peers.erase(id);
+                core_->OnDisconnect(id);
+            }
+            break;
+        }
+        case ENET_EVENT_TYPE_NONE: break;
+    }
 }
 
 void EnetServer::Run(const std::atomic<bool>& stop, uint32_t waitMs) {

@@ -12,6 +12,7 @@
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetEvent ENetEvent;
 
 namespace relay {
 
@@ -43,6 +44,7 @@ public:
 private:
     class Output;
     EnetServer() = default;
+    void Handle(ENetEvent& ev);
 
     ENetHost* host_ = nullptr;
     Endpoint bound_;

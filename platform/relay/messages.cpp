@@ -288,14 +288,32 @@ constexpr MessageType kServerTypes[] = {
 static_assert(std::size(kClientTypes) == std::variant_size_v<ClientMessage>);
 static_assert(std::size(kServerTypes) == std::variant_size_v<ServerMessage>);
 
-template <typename Variant, size_t N>
-void EncodeVariant(WireWriter& w, const Variant& m, const MessageType (&types)[N]) {
-    w.U8(static_cast<uint8_t>(types[m.index()]));
+template <typename M, typename Variant, size_t I = 0>
+constexpr size_t IndexIn() {
+    static_assert(I < std::variant_size_v<Variant>, "not a message of this direction");
+    if constexpr (std::is_same_v<M, std::variant_alternative_t<I, Variant>>) return I;
+    else return IndexIn<M, Variant, I + 1>();
+}
+
+template <typename M, typename Variant, size_t N>
+void EncodeOne(WireWriter& w, const M& m, const MessageType (&types)[N]) {
+    w.U8(static_cast<uint8_t>(types[IndexIn<M, Variant>()]));
     Out out{w};
     // Out only reads the fields; the field lists take a mutable reference so
     // that In can share them.
-    std::visit([&](const auto& msg) { Fields(out, const_cast<std::decay_t<decltype(msg)>&>(msg)); },
-               m);
+    Fields(out, const_cast<M&>(m));
+}
+
+template <typename M, typename Variant, size_t I = 0>
+constexpr bool IsAlternative() {
+    if constexpr (I == std::variant_size_v<Variant>) return false;
+    else if constexpr (std::is_same_v<M, std::variant_alternative_t<I, Variant>>) return true;
+    else return IsAlternative<M, Variant, I + 1>();
+}
+
+template <typename Variant, size_t N>
+void EncodeVariant(WireWriter& w, const Variant& m, const MessageType (&types)[N]) {
+    std::visit([&](const auto& msg) { EncodeOne<std::decay_t<decltype(msg)>, Variant>(w, msg, types); }, m);
 }
 
 template <typename Variant, size_t I = 0>
@@ -326,6 +344,66 @@ std::optional<Variant> DecodeVariant(std::span<const uint8_t> bytes, const Messa
 
 }  // namespace
 
+template <typename M>
+void EncodeMessage(WireWriter& w, const M& m) {
+    if constexpr (IsAlternative<M, ClientMessage>()) EncodeOne<M, ClientMessage>(w, m, kClientTypes);
+    else EncodeOne<M, ServerMessage>(w, m, kServerTypes);
+}
+
+template <typename M>
+bool EncodableMessage(const M& m) {
+    Check check;
+    Fields(check, const_cast<M&>(m));
+    return check.ok;
+}
+
+// Typed encoders for every message.
+template void EncodeMessage(WireWriter&, const HelloMsg&);
+template void EncodeMessage(WireWriter&, const JoinLobbyMsg&);
+template void EncodeMessage(WireWriter&, const CreateRoomMsg&);
+template void EncodeMessage(WireWriter&, const JoinRoomMsg&);
+template void EncodeMessage(WireWriter&, const JoinRandomMsg&);
+template void EncodeMessage(WireWriter&, const UpdateRoomMsg&);
+template void EncodeMessage(WireWriter&, const SetPlayerPropsMsg&);
+template void EncodeMessage(WireWriter&, const InstantiateMsg&);
+template void EncodeMessage(WireWriter&, const DestroyMsg&);
+template void EncodeMessage(WireWriter&, const RequestOwnershipMsg&);
+template void EncodeMessage(WireWriter&, const RpcMsg&);
+template void EncodeMessage(WireWriter&, const StreamMsg&);
+template void EncodeMessage(WireWriter&, const PingMsg&);
+template void EncodeMessage(WireWriter&, const FindFriendsMsg&);
+template void EncodeMessage(WireWriter&, const WelcomeMsg&);
+template void EncodeMessage(WireWriter&, const LobbyJoinedMsg&);
+template void EncodeMessage(WireWriter&, const RoomListMsg&);
+template void EncodeMessage(WireWriter&, const RoomJoinedMsg&);
+template void EncodeMessage(WireWriter&, const JoinFailedMsg&);
+template void EncodeMessage(WireWriter&, const PlayerEnteredMsg&);
+template void EncodeMessage(WireWriter&, const PlayerLeftMsg&);
+template void EncodeMessage(WireWriter&, const RoomUpdatedMsg&);
+template void EncodeMessage(WireWriter&, const PlayerPropsChangedMsg&);
+template void EncodeMessage(WireWriter&, const ObjectCreatedMsg&);
+template void EncodeMessage(WireWriter&, const ObjectRejectedMsg&);
+template void EncodeMessage(WireWriter&, const ObjectDestroyedMsg&);
+template void EncodeMessage(WireWriter&, const OwnerChangedMsg&);
+template void EncodeMessage(WireWriter&, const RpcDeliveryMsg&);
+template void EncodeMessage(WireWriter&, const StreamDeliveryMsg&);
+template void EncodeMessage(WireWriter&, const PongMsg&);
+template void EncodeMessage(WireWriter&, const FriendListMsg&);
+template bool EncodableMessage(const HelloMsg&);
+template bool EncodableMessage(const JoinLobbyMsg&);
+template bool EncodableMessage(const CreateRoomMsg&);
+template bool EncodableMessage(const JoinRoomMsg&);
+template bool EncodableMessage(const JoinRandomMsg&);
+template bool EncodableMessage(const UpdateRoomMsg&);
+template bool EncodableMessage(const SetPlayerPropsMsg&);
+template bool EncodableMessage(const InstantiateMsg&);
+template bool EncodableMessage(const DestroyMsg&);
+template bool EncodableMessage(const RequestOwnershipMsg&);
+template bool EncodableMessage(const RpcMsg&);
+template bool EncodableMessage(const StreamMsg&);
+template bool EncodableMessage(const PingMsg&);
+template bool EncodableMessage(const FindFriendsMsg&);
+
 void EncodeTo(WireWriter& w, const ClientMessage& m) { EncodeVariant(w, m, kClientTypes); }
 void EncodeTo(WireWriter& w, const ServerMessage& m) { EncodeVariant(w, m, kServerTypes); }
 
@@ -350,10 +428,7 @@ std::optional<ServerMessage> DecodeServerMessage(std::span<const uint8_t> bytes)
 }
 
 bool Encodable(const ClientMessage& m) {
-    Check check;
-    std::visit([&](const auto& msg) { Fields(check, const_cast<std::decay_t<decltype(msg)>&>(msg)); },
-               m);
-    return check.ok;
+    return std::visit([](const auto& msg) { return EncodableMessage(msg); }, m);
 }
 
 }  // namespace relay

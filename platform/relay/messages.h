@@ -304,7 +304,10 @@ using ServerMessage =
                  ObjectCreatedMsg, ObjectRejectedMsg, ObjectDestroyedMsg, OwnerChangedMsg,
                  RpcDeliveryMsg, StreamDeliveryMsg, PongMsg, FriendListMsg>;
 
-// Appends the encoding of one message to a writer, or returns it.
+// Appends the encoding of one message to a writer, or returns it. The typed
+// form takes any single message of either direction without building the variant.
+template <typename M>
+void EncodeMessage(WireWriter& w, const M& m);
 void EncodeTo(WireWriter& w, const ClientMessage& m);
 void EncodeTo(WireWriter& w, const ServerMessage& m);
 Bytes Encode(const ClientMessage& m);
@@ -316,6 +319,8 @@ std::optional<ServerMessage> DecodeServerMessage(std::span<const uint8_t> bytes)
 // Whether every string, list and value of a message is within what the wire and
 // the decoder accept; a sender checks before sending so the receiver never
 // has to drop a message that the sender thought it sent.
+template <typename M>
+bool EncodableMessage(const M& m);
 bool Encodable(const ClientMessage& m);
 
 }  // namespace relay

@@ -258,18 +258,6 @@ void ServerCore::Impl::Forget(Connection& c) {
     }
 }
 
-void ServerCore::Impl::Send(ConnId to, const ServerMessage& m, Channel ch) {
-    SendMany(std::span<const ConnId>(&to, 1), m, ch);
-}
-
-void ServerCore::Impl::SendMany(std::span<const ConnId> to, const ServerMessage& m, Channel ch) {
-    if (to.empty()) return;
-    scratch_.bytes().clear();
-    EncodeTo(scratch_, m);
-    stats_.deliveries += to.size();
-    out_.Send(to, ch, scratch_.bytes());
-}
-
 std::span<const ConnId> ServerCore::Impl::MembersOf(const Room& room, int32_t except) {
     targets_.clear();
     for (const auto& [actor, m] : room.members)

@@ -114,8 +114,19 @@ public:
     void ForgetObject(Room& room, std::map<int32_t, NetObject>::iterator it);
 
     // Shared helpers.
-    void Send(ConnId to, const ServerMessage& m, Channel ch = Channel::Reliable);
-    void SendMany(std::span<const ConnId> to, const ServerMessage& m, Channel ch = Channel::Reliable);
+    // Encodes once, straight from the message (no variant copy), for every receiver.
+    template <typename M>
+    void SendMany(std::span<const ConnId> to, const M& m, Channel ch = Channel::Reliable) {
+        if (to.empty()) return;
+        scratch_.bytes().clear();
+        EncodeMessage(scratch_, m);
+        stats_.deliveries += to.size();
+        out_.Send(to, ch, scratch_.bytes());
+    }
+    template <typename M>
+    void Send(ConnId to, const M& m, Channel ch = Channel::Reliable) {
+        SendMany(std::span<const ConnId>(&to, 1), m, ch);
+    }
     // Every member of the room, optionally without one actor.
     std::span<const ConnId> MembersOf(const Room& room, int32_t except = 0);
     void Bad(Connection& c, const char* what);

@@ -117,10 +117,10 @@ void ServerCore::Impl::HandleStream(Connection& c, StreamMsg& m) {
     NetObject& o = it->second;
     // Only the controller's stream counts; a stale one from a former owner is dropped.
     if (Controller(room, o) != c.actor) return;
+    StreamDeliveryMsg d{m.viewId, c.actor, std::move(m.payload)};
+    SendMany(MembersOf(room, c.actor), d, Channel::Unreliable);
     o.hasStream = true;
-    o.lastStream = m.payload;
-    SendMany(MembersOf(room, c.actor), StreamDeliveryMsg{m.viewId, c.actor, std::move(m.payload)},
-             Channel::Unreliable);
+    o.lastStream = std::move(d.payload);  // kept for whoever joins next
 }
 
 }  // namespace relay

@@ -7,12 +7,14 @@
 namespace relay {
 
 void WireWriter::U16(uint16_t v) {
-    buf_.push_back(static_cast<uint8_t>(v));
-    buf_.push_back(static_cast<uint8_t>(v >> 8));
+    uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    buf_.insert(buf_.end(), b, b + 2);
 }
 
 void WireWriter::U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) buf_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                    static_cast<uint8_t>(v >> 24)};
+    buf_.insert(buf_.end(), b, b + 4);
 }
 
 void WireWriter::F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
