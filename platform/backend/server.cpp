@@ -5,6 +5,7 @@
 #include "platform/backend/error_codes.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -40,6 +41,16 @@ std::string TextForStatus(int status) {
     }
 }
 
+// The HTTP library listens with a backlog of 5: a burst of new connections
+// overflows it and the dropped ones wait a full second for the SYN retry.
+class HttpListener : public httplib::Server {
+public:
+    void RaiseBacklog() {
+        socket_t sock = svr_sock_;
+        if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
+    }
+};
+
 }  // namespace
 
 struct Server::Impl {
@@ -47,7 +58,7 @@ struct Server::Impl {
     std::shared_ptr<RandomSource> random;
     Database db;
     BackendService service;
-    httplib::Server http;
+    HttpListener http;
     std::thread listener;
     std::atomic<bool> listening_ended{false};
     int port = 0;
@@ -113,6 +124,7 @@ int Server::Start(const std::string& host, int port) {
                            : impl_->http.bind_to_port(host, port);
     if (!bound) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     if (port != 0) impl_->port = port;
+    impl_->http.RaiseBacklog();
     impl_->listening_ended = false;
     impl_->listener = std::thread([this] {
         impl_->http.listen_after_bind();
