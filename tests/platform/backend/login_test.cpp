@@ -3,6 +3,7 @@
 
 #include "platform/backend/error_codes.h"
 #include "platform/backend/login_throttle.h"
+#include "platform/backend/session_tokens.h"
 #include "tests/platform/backend/test_server.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,16 @@ TEST(CustomLogin, CreatesOnceAndFindsTheSameAccountAfterwards) {
     // Both sessions stay usable.
     for (const Reply* r : {&first, &again, &noCreate})
         EXPECT_EQ(server.Call("GET", "/v1/record", "", r->body["session_token"]).status, 200);
+}
+
+TEST(CustomLogin, AnAccountKeepsOnlyItsNewestSessions) {
+    TestServer server;
+    std::vector<std::string> tokens;
+    for (size_t i = 0; i <= backend::SessionTokens::kMaxPerAccount; ++i)
+        tokens.push_back(server.NewPlayer("device-0123456789abcdef").first);
+    EXPECT_EQ(server.Call("GET", "/v1/record", "", tokens[0]).status, 401);
+    for (size_t i = 1; i < tokens.size(); ++i)
+        EXPECT_EQ(server.Call("GET", "/v1/record", "", tokens[i]).status, 200) << i;
 }
 
 TEST(CustomLogin, RefusesBadCustomIdsAndWrongTitles) {
