@@ -56,7 +56,8 @@ int NewsAdd(const backend::NewsAddCommand& cmd) {
     std::ostringstream body;
     if (in) body << in.rdbuf();
     if (!in || in.bad()) {
-        std::cerr << "ashfallow-backend: cannot read body file '" << cmd.body_file.string() << "'\n";
+        std::cerr << "ashfallow-backend: cannot read body file '" << cmd.body_file.string()
+                  << "'\n";
         return kUsage;
     }
     try {

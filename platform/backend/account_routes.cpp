@@ -52,7 +52,8 @@ void AddAccountRoutes(Router& router, ServiceContext& ctx) {
     // The relay knows players by user name; guests, who have none, by their
     // player id (32 hex digits, which no user name can be).
     router.Add("POST", "/v1/relay-ticket", Access::Player, [&ctx](RouteCall& call) {
-        auto me = ctx.db.Read([&](Connection& c) { return accounts::FindByPlayerId(c, call.player_id); });
+        auto me =
+            ctx.db.Read([&](Connection& c) { return accounts::FindByPlayerId(c, call.player_id); });
         if (!me) throw ApiError(401, code::kUnauthorized, "the account no longer exists");
         std::string userId = me->username.value_or(me->player_id);
         int64_t expires = ctx.clock.NowUnixMs() / 1000 + ctx.settings.relay_ticket_lifetime_seconds;

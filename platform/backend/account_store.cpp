@@ -42,8 +42,8 @@ bool EmailInUse(Connection& c, std::string_view email) {
 
 void Create(Connection& c, std::string_view playerId, std::string_view customIdHash,
             int64_t nowMs) {
-    Statement s = c.Prepare(
-        "INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, ?)");
+    Statement s =
+        c.Prepare("INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, ?)");
     s.Bind(1, playerId).Bind(2, customIdHash).Bind(3, nowMs).Run();
 }
 

@@ -48,8 +48,8 @@ ApiResponse BackendService::Handle(const ApiRequest& request) {
         return ErrorResponse(e);
     } catch (const DatabaseError& e) {
         // SQLite's messages name tables and columns, never bound values.
-        engine::Log::Errorf("backend: database failure on {} {}: {}", request.method,
-                            request.path, e.what());
+        engine::Log::Errorf("backend: database failure on {} {}: {}", request.method, request.path,
+                            e.what());
         return ErrorResponse(500, code::kInternal, "internal error");
     } catch (const std::exception& e) {
         engine::Log::Errorf("backend: failure on {} {}: {}", request.method, request.path,

@@ -22,8 +22,7 @@ class BackendService {
 public:
     // `settings` must carry a relay ticket key. Throws std::invalid_argument
     // otherwise.
-    BackendService(Database& db, ServerSettings settings, const Clock& clock,
-                   RandomSource& random);
+    BackendService(Database& db, ServerSettings settings, const Clock& clock, RandomSource& random);
 
     ApiResponse Handle(const ApiRequest& request);
 

@@ -40,7 +40,9 @@ Result Parse(Exchange&& x, Read read) {
     return r;
 }
 
-Status StatusOnly(Exchange&& x) { return std::move(x.status); }
+Status StatusOnly(Exchange&& x) {
+    return std::move(x.status);
+}
 
 CloudRecord ReadRecordData(const json& body) {
     CloudRecord record;
@@ -54,10 +56,9 @@ LeaderboardResult ParseBoard(Exchange&& x, const std::string& name) {
             int64_t value = std::clamp<int64_t>(row.at("value").get<int64_t>(),
                                                 std::numeric_limits<int32_t>::min(),
                                                 std::numeric_limits<int32_t>::max());
-            out.rows.push_back(LeaderboardRow{row.at("position").get<int64_t>(),
-                                              row.at("player_id").get<std::string>(),
-                                              OptText(row, "display_name"),
-                                              static_cast<int32_t>(value)});
+            out.rows.push_back(LeaderboardRow{
+                row.at("position").get<int64_t>(), row.at("player_id").get<std::string>(),
+                OptText(row, "display_name"), static_cast<int32_t>(value)});
         }
     });
     r.name = name;
@@ -144,8 +145,12 @@ Client::~Client() {
     worker_.reset();
 }
 
-bool Client::IsLoggedIn() const { return state_->logged_in; }
-const std::string& Client::player_id() const { return state_->player_id; }
+bool Client::IsLoggedIn() const {
+    return state_->logged_in;
+}
+const std::string& Client::player_id() const {
+    return state_->player_id;
+}
 
 template <typename Result, typename Perform>
 void Client::Send(std::string kind, Perform perform, Callback<Result> done) {
@@ -249,10 +254,9 @@ void Client::ReadRecord(Callback<RecordResult> done) {
     Send<RecordResult>(
         "record-read",
         [](ClientTransport& t) {
-            return Parse<RecordResult>(t.Call("GET", "/v1/record", nullptr, true),
-                                       [](const json& b, RecordResult& out) {
-                                           out.data = ReadRecordData(b);
-                                       });
+            return Parse<RecordResult>(
+                t.Call("GET", "/v1/record", nullptr, true),
+                [](const json& b, RecordResult& out) { out.data = ReadRecordData(b); });
         },
         std::move(done));
 }
@@ -282,7 +286,8 @@ void Client::WriteRecord(const CloudRecord& data, const std::optional<std::strin
 
 void Client::PostStatistics(const std::vector<Statistic>& statistics, Callback<Status> done) {
     json list = json::array();
-    for (const Statistic& s : statistics) list.push_back(json{{"name", s.name}, {"value", s.value}});
+    for (const Statistic& s : statistics)
+        list.push_back(json{{"name", s.name}, {"value", s.value}});
     json body{{"statistics", list}};
     Send<Status>(
         "statistics",
@@ -319,15 +324,13 @@ void Client::LoadNews(int max, Callback<NewsResult> done) {
     Send<NewsResult>(
         "news",
         [path](ClientTransport& t) {
-            return Parse<NewsResult>(t.Call("GET", path, nullptr, false),
-                                     [](const json& b, NewsResult& out) {
-                                         for (const json& n : b.at("news"))
-                                             out.news.push_back(NewsEntry{
-                                                 n.at("news_id").get<std::string>(),
-                                                 n.at("timestamp").get<std::string>(),
-                                                 n.at("title").get<std::string>(),
-                                                 n.at("body").get<std::string>()});
-                                     });
+            return Parse<NewsResult>(t.Call("GET", path, nullptr, false), [](const json& b,
+                                                                             NewsResult& out) {
+                for (const json& n : b.at("news"))
+                    out.news.push_back(NewsEntry{
+                        n.at("news_id").get<std::string>(), n.at("timestamp").get<std::string>(),
+                        n.at("title").get<std::string>(), n.at("body").get<std::string>()});
+            });
         },
         std::move(done));
 }
@@ -349,14 +352,13 @@ void Client::LoadFriends(Callback<FriendsResult> done) {
     Send<FriendsResult>(
         "friends",
         [](ClientTransport& t) {
-            return Parse<FriendsResult>(t.Call("GET", "/v1/friends", nullptr, true),
-                                        [](const json& b, FriendsResult& out) {
-                                            for (const json& f : b.at("friends"))
-                                                out.friends.push_back(FriendEntry{
-                                                    f.at("player_id").get<std::string>(),
-                                                    f.at("username").get<std::string>(),
-                                                    OptText(f, "display_name")});
-                                        });
+            return Parse<FriendsResult>(
+                t.Call("GET", "/v1/friends", nullptr, true), [](const json& b, FriendsResult& out) {
+                    for (const json& f : b.at("friends"))
+                        out.friends.push_back(FriendEntry{f.at("player_id").get<std::string>(),
+                                                          f.at("username").get<std::string>(),
+                                                          OptText(f, "display_name")});
+                });
         },
         std::move(done));
 }
@@ -365,7 +367,9 @@ void Client::AddFriend(const std::string& username, Callback<Status> done) {
     json body{{"username", username}};
     Send<Status>(
         "friend-add",
-        [body](ClientTransport& t) { return StatusOnly(t.Call("POST", "/v1/friends", body, true)); },
+        [body](ClientTransport& t) {
+            return StatusOnly(t.Call("POST", "/v1/friends", body, true));
+        },
         std::move(done));
 }
 

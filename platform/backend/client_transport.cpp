@@ -21,7 +21,9 @@ ClientTransport::ClientTransport(const std::string& baseUrl, int timeoutMs)
 
 ClientTransport::~ClientTransport() = default;
 
-void ClientTransport::Abort() { http_->stop(); }
+void ClientTransport::Abort() {
+    http_->stop();
+}
 
 Exchange ClientTransport::Call(const char* method, const std::string& path,
                                const nlohmann::json& body, bool authorized) {

@@ -58,7 +58,9 @@ std::string Statement::Text(int column) const {
     return p ? std::string(p, static_cast<size_t>(n)) : std::string();
 }
 
-int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
 std::optional<std::string> Statement::OptionalText(int column) const {
     if (IsNull(column)) return std::nullopt;
@@ -108,7 +110,9 @@ Statement Connection::Prepare(const char* sql) {
     return Statement(db_, it->second);
 }
 
-int64_t Connection::Changes() const { return sqlite3_changes64(db_); }
+int64_t Connection::Changes() const {
+    return sqlite3_changes64(db_);
+}
 
 void Connection::Exec(const char* sql) {
     char* error = nullptr;

@@ -19,11 +19,14 @@ EmbeddedServer::EmbeddedServer(std::filesystem::path dbPath, ticket::Key relayTi
     : EmbeddedServer(std::move(dbPath), WithKey(relayTicketKey, std::move(titleId))) {}
 
 EmbeddedServer::EmbeddedServer(std::filesystem::path dbPath, ServerSettings settings) {
-    server_ = std::make_unique<Server>(ServerOptions{std::move(dbPath), std::move(settings), {}, {}});
+    server_ =
+        std::make_unique<Server>(ServerOptions{std::move(dbPath), std::move(settings), {}, {}});
     port_ = server_->Start("127.0.0.1", 0);
     url_ = "http://127.0.0.1:" + std::to_string(port_);
 }
 
-EmbeddedServer::~EmbeddedServer() { server_->Stop(); }
+EmbeddedServer::~EmbeddedServer() {
+    server_->Stop();
+}
 
 }  // namespace backend

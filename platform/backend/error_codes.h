@@ -27,23 +27,23 @@ inline constexpr int kNotFound = 1014;            // 404: no such route
 inline constexpr int kMethodNotAllowed = 1015;    // 405
 inline constexpr int kInternal = 1016;            // 500
 
-inline constexpr int kRecordConflict = 1020;      // 409, with the stored record
-inline constexpr int kRecordTooLarge = 1021;      // 413
-inline constexpr int kEmptySave = 1022;           // 400
+inline constexpr int kRecordConflict = 1020;  // 409, with the stored record
+inline constexpr int kRecordTooLarge = 1021;  // 413
+inline constexpr int kEmptySave = 1022;       // 400
 
 inline constexpr int kInvalidStatistic = 1030;    // 400
 inline constexpr int kUnknownLeaderboard = 1031;  // 404
 
-inline constexpr int kUnknownUser = 1040;         // 404
-inline constexpr int kFriendIsSelf = 1041;        // 400
-inline constexpr int kAlreadyFriend = 1042;       // 409
-inline constexpr int kNoUsername = 1043;          // 403
-inline constexpr int kNotAFriend = 1044;          // 404
-inline constexpr int kFriendListFull = 1045;      // 409
+inline constexpr int kUnknownUser = 1040;     // 404
+inline constexpr int kFriendIsSelf = 1041;    // 400
+inline constexpr int kAlreadyFriend = 1042;   // 409
+inline constexpr int kNoUsername = 1043;      // 403
+inline constexpr int kNotAFriend = 1044;      // 404
+inline constexpr int kFriendListFull = 1045;  // 409
 
 // Client side only: never sent by the server.
-inline constexpr int kTransportFailure = 1090;    // no answer (connection refused, timeout)
-inline constexpr int kBadResponse = 1091;         // an answer that is not what the API promises
+inline constexpr int kTransportFailure = 1090;  // no answer (connection refused, timeout)
+inline constexpr int kBadResponse = 1091;       // an answer that is not what the API promises
 }  // namespace code
 
 }  // namespace backend

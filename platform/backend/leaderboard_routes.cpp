@@ -79,7 +79,8 @@ void AddLeaderboardRoutes(Router& router, ServiceContext& ctx) {
         const std::string& name = BoardName(call);
         int64_t start = QueryInt(call.request, "start", 0, 0, 1000000000);
         int64_t max = QueryInt(call.request, "max", 10, 1, 100);
-        auto rows = ctx.db.Read([&](Connection& c) { return statistics::Top(c, name, start, max); });
+        auto rows =
+            ctx.db.Read([&](Connection& c) { return statistics::Top(c, name, start, max); });
         json out = json::array();
         for (auto& r : rows) out.push_back(RowJson(r));
         return json{{"rows", out}};

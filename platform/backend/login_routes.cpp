@@ -13,7 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-json OrNull(const std::optional<std::string>& v) { return v ? json(*v) : json(nullptr); }
+json OrNull(const std::optional<std::string>& v) {
+    return v ? json(*v) : json(nullptr);
+}
 
 void CheckTitle(const ServiceContext& ctx, const json& body) {
     if (RequireString(body, "title_id") != ctx.settings.title_id)
@@ -76,7 +78,8 @@ void AddLoginRoutes(Router& router, ServiceContext& ctx) {
 
         std::optional<Account> account;
         if (IsValidUsername(username))
-            account = ctx.db.Read([&](Connection& c) { return accounts::FindByUsername(c, username); });
+            account =
+                ctx.db.Read([&](Connection& c) { return accounts::FindByUsername(c, username); });
         // Unknown users cost the same hashing time and get the same answer as
         // wrong passwords.
         bool ok = false;

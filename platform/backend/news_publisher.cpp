@@ -8,8 +8,8 @@
 
 namespace backend {
 
-int64_t PublishNews(const std::filesystem::path& db, std::string_view title,
-                    std::string_view body, const Clock& clock) {
+int64_t PublishNews(const std::filesystem::path& db, std::string_view title, std::string_view body,
+                    const Clock& clock) {
     if (title.empty() || title.size() > kMaxNewsTitleBytes || !IsCleanUtf8(title))
         throw NewsError("the title must be 1 to 200 bytes of text without control characters");
     if (body.size() > kMaxNewsBodyBytes) throw NewsError("the body is larger than 64 KiB");

@@ -24,7 +24,7 @@ inline constexpr size_t kMaxNewsBodyBytes = 64 * 1024;
 // body (a JSON object of at most 64 KiB) and adds the item to an existing
 // database. Returns its id. Throws NewsError for bad input or a missing
 // database, DatabaseError when the database fails.
-int64_t PublishNews(const std::filesystem::path& db, std::string_view title,
-                    std::string_view body, const Clock& clock);
+int64_t PublishNews(const std::filesystem::path& db, std::string_view title, std::string_view body,
+                    const Clock& clock);
 
 }  // namespace backend

@@ -21,7 +21,9 @@ SystemRandom::SystemRandom() {
     if (sodium_init() < 0) throw std::runtime_error("libsodium failed to start");
 }
 
-void SystemRandom::Fill(unsigned char* out, size_t size) { randombytes_buf(out, size); }
+void SystemRandom::Fill(unsigned char* out, size_t size) {
+    randombytes_buf(out, size);
+}
 
 SeededRandom::SeededRandom(uint64_t seed) {
     std::memset(seed_, 0, sizeof seed_);

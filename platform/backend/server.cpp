@@ -25,19 +25,27 @@ std::string Dump(const nlohmann::json& body) {
 // get the same JSON shape as the API's own.
 int CodeForStatus(int status) {
     switch (status) {
-        case 404: return code::kNotFound;
-        case 405: return code::kMethodNotAllowed;
-        case 413: return code::kBodyTooLarge;
-        case 429: return code::kTooManyRequests;
-        default: return status >= 500 ? code::kInternal : code::kInvalidRequest;
+        case 404:
+            return code::kNotFound;
+        case 405:
+            return code::kMethodNotAllowed;
+        case 413:
+            return code::kBodyTooLarge;
+        case 429:
+            return code::kTooManyRequests;
+        default:
+            return status >= 500 ? code::kInternal : code::kInvalidRequest;
     }
 }
 
 std::string TextForStatus(int status) {
     switch (status) {
-        case 404: return "no such route";
-        case 413: return "the body is too large";
-        default: return status >= 500 ? "internal error" : "bad request";
+        case 404:
+            return "no such route";
+        case 413:
+            return "the body is too large";
+        default:
+            return status >= 500 ? "internal error" : "bad request";
     }
 }
 
@@ -99,12 +107,12 @@ struct Server::Impl {
         http.Options(".*", handle);
         http.set_error_handler(httplib::Server::HandlerWithResponse(
             [](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            nlohmann::json body{{"code", CodeForStatus(res.status)},
-                                {"error", TextForStatus(res.status)}};
-            res.set_content(Dump(body), kJson);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
+                if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+                nlohmann::json body{{"code", CodeForStatus(res.status)},
+                                    {"error", TextForStatus(res.status)}};
+                res.set_content(Dump(body), kJson);
+                return httplib::Server::HandlerResponse::Handled;
+            }));
         http.set_exception_handler(
             [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
                 res.status = 500;
@@ -116,7 +124,9 @@ struct Server::Impl {
 
 Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(options)) {}
 
-Server::~Server() { Stop(); }
+Server::~Server() {
+    Stop();
+}
 
 int Server::Start(const std::string& host, int port) {
     if (impl_->listener.joinable()) throw std::logic_error("the server is already running");
@@ -142,6 +152,8 @@ void Server::Stop() {
     impl_->listener.join();
 }
 
-int Server::port() const { return impl_->port; }
+int Server::port() const {
+    return impl_->port;
+}
 
 }  // namespace backend

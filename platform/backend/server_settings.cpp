@@ -15,8 +15,7 @@ using nlohmann::json;
 
 int64_t IntIn(const json& v, const std::string& key, int64_t lo, int64_t hi) {
     if (!v.is_number_integer() || v.get<int64_t>() < lo || v.get<int64_t>() > hi)
-        Bad(key, "must be a whole number from " + std::to_string(lo) + " to " +
-                     std::to_string(hi));
+        Bad(key, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
     return v.get<int64_t>();
 }
 
@@ -55,8 +54,8 @@ PasswordHashCost ReadCost(const json& v, const std::string& key) {
     PasswordHashCost c;
     c.ops_limit = static_cast<unsigned long long>(
         IntIn(v["ops_limit"], key + ".ops_limit", crypto_pwhash_OPSLIMIT_MIN, 1000));
-    c.mem_limit = static_cast<size_t>(IntIn(v["mem_limit"], key + ".mem_limit",
-                                            crypto_pwhash_MEMLIMIT_MIN, 1LL << 32));
+    c.mem_limit = static_cast<size_t>(
+        IntIn(v["mem_limit"], key + ".mem_limit", crypto_pwhash_MEMLIMIT_MIN, 1LL << 32));
     return c;
 }
 

@@ -12,9 +12,9 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <sodium.h>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -38,7 +38,8 @@ const std::string kSave(2048, 'S');  // about the size of a stored profile line
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ashfallow-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ashfallow-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -94,7 +95,9 @@ std::string Hex32(int n, char tag) {
     return s;
 }
 
-std::string LoginCustomId(int i) { return "bench-device-" + std::to_string(i) + "-0123456789"; }
+std::string LoginCustomId(int i) {
+    return "bench-device-" + std::to_string(i) + "-0123456789";
+}
 
 // The row a creating login writes: a random player id and the custom id's hash,
 // as the server makes them, so both sides fill the same indexes the same way.
@@ -111,8 +114,8 @@ double BareLogins(const std::filesystem::path& path) {
         sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
         rows.emplace_back(random.Hex(16), hex);
     }
-    auto* insert = db.Prepare(
-        "INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, ?)");
+    auto* insert =
+        db.Prepare("INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, ?)");
     auto start = Clock::now();
     for (int i = 0; i < kRequests; ++i) {
         db.Exec("BEGIN IMMEDIATE");
@@ -127,8 +130,8 @@ double BareLogins(const std::filesystem::path& path) {
 
 double BareRecordWrites(const std::filesystem::path& path, int players) {
     BareSqlite db(path);
-    auto* account = db.Prepare(
-        "INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, 0)");
+    auto* account =
+        db.Prepare("INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, 0)");
     for (int p = 0; p < players; ++p) {
         BareSqlite::Text(account, 1, Hex32(p, 'p'));
         BareSqlite::Text(account, 2, Hex32(p, 'h'));
@@ -141,8 +144,10 @@ double BareRecordWrites(const std::filesystem::path& path, int players) {
     for (int i = 0; i < kRequests; ++i) {
         std::string player = Hex32(i % players, 'p');
         db.Exec("BEGIN IMMEDIATE");
-        for (auto& [k, v] : {std::pair<std::string, std::string>{"save", kSave}, {"ver", "1.0.0"},
-                             {"session", "63900000000"}, {"count", std::to_string(i)}}) {
+        for (auto& [k, v] : {std::pair<std::string, std::string>{"save", kSave},
+                             {"ver", "1.0.0"},
+                             {"session", "63900000000"},
+                             {"count", std::to_string(i)}}) {
             BareSqlite::Text(put, 1, player);
             BareSqlite::Text(put, 2, k);
             BareSqlite::Text(put, 3, v);
@@ -211,7 +216,8 @@ ServerRun RunClients(int port, int clients, Setup setup, Request request) {
 
 double Percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0;
-    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))];
+    return sorted[std::min(sorted.size() - 1,
+                           static_cast<size_t>(p * static_cast<double>(sorted.size())))];
 }
 
 void Report(benchmark::State& state, double bare, const ServerRun& run) {
@@ -237,8 +243,7 @@ void BM_CustomIdLogins(benchmark::State& state) {
         ServerRun run = RunClients(
             server->port(), clients, [](int, httplib::Client&) { return 0; },
             [](int, httplib::Client& http, int i) {
-                auto res = http.Post("/v1/login/custom",
-                                     LoginBody(LoginCustomId(i)).dump(),
+                auto res = http.Post("/v1/login/custom", LoginBody(LoginCustomId(i)).dump(),
                                      "application/json");
                 return res && res->status == 200;
             });
@@ -255,16 +260,21 @@ void BM_RecordWrites(benchmark::State& state) {
         ServerRun run = RunClients(
             server->port(), clients,
             [](int c, httplib::Client& http) {
-                auto res = http.Post("/v1/login/custom",
-                                     LoginBody("bench-writer-" + std::to_string(c) + "-0123456789").dump(),
-                                     "application/json");
+                auto res =
+                    http.Post("/v1/login/custom",
+                              LoginBody("bench-writer-" + std::to_string(c) + "-0123456789").dump(),
+                              "application/json");
                 if (!res || res->status != 200) throw std::runtime_error("bench login failed");
                 return httplib::Headers{
-                    {"Authorization", "Bearer " + json::parse(res->body)["session_token"].get<std::string>()}};
+                    {"Authorization",
+                     "Bearer " + json::parse(res->body)["session_token"].get<std::string>()}};
             },
             [](const httplib::Headers& auth, httplib::Client& http, int i) {
                 json body{{"data",
-                           {{"save", kSave}, {"ver", "1.0.0"}, {"session", "63900000000"}, {"count", std::to_string(i)}}},
+                           {{"save", kSave},
+                            {"ver", "1.0.0"},
+                            {"session", "63900000000"},
+                            {"count", std::to_string(i)}}},
                           {"expected_session", "63900000000"}};
                 auto res = http.Post("/v1/record", auth, body.dump(), "application/json");
                 return res && res->status == 200;
@@ -273,7 +283,19 @@ void BM_RecordWrites(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_CustomIdLogins)->Arg(4)->Arg(16)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordWrites)->Arg(4)->Arg(16)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CustomIdLogins)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(64)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordWrites)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(64)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

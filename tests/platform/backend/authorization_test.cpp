@@ -21,7 +21,8 @@ struct PlayerRoute {
 
 std::vector<PlayerRoute> PlayerRoutes() {
     return {
-        {"POST", "/v1/account/register",
+        {"POST",
+         "/v1/account/register",
          {{"email", "x@example.com"}, {"username", "intruder"}, {"password", "secret1"}}},
         {"POST", "/v1/account/display-name", {{"display_name", "Intruder"}}},
         {"POST", "/v1/relay-ticket", json::object()},
@@ -35,7 +36,9 @@ std::vector<PlayerRoute> PlayerRoutes() {
     };
 }
 
-std::string BodyText(const json& body) { return body.is_null() ? "" : body.dump(); }
+std::string BodyText(const json& body) {
+    return body.is_null() ? "" : body.dump();
+}
 
 TEST(Authorization, PlayerRoutesRefuseMissingWrongAndExpiredTokens) {
     TestServer server;
@@ -74,8 +77,9 @@ TEST(Authorization, TheAccountActedOnIsAlwaysTheTokens) {
     auto [tokenC, idC] = server.NewRegisteredPlayer("carol_03");
     ASSERT_EQ(server.Call("POST", "/v1/friends", json{{"username", "carol_03"}}, tokenB).status,
               200);
-    ASSERT_EQ(server.Call("POST", "/v1/record", json{{"data", {{"save", "B-save"}}}}, tokenB).status,
-              200);
+    ASSERT_EQ(
+        server.Call("POST", "/v1/record", json{{"data", {{"save", "B-save"}}}}, tokenB).status,
+        200);
     const std::string bBefore = RowsOf(server.Snapshot(), idB);
 
     // A names B in every way a request could: body fields and query.
@@ -102,17 +106,18 @@ TEST(Authorization, PublicRowsCarryOnlyIdAndNames) {
     TestServer server;
     const std::string customId = "secret-device-id-0123456789";
     auto [tokenA, idA] = server.NewPlayer(customId);
-    ASSERT_EQ(server.Call("POST", "/v1/account/register",
-                          json{{"email", "alice@example.com"},
-                               {"username", "alice_01"},
-                               {"password", "secret1"}},
-                          tokenA)
+    ASSERT_EQ(server
+                  .Call("POST", "/v1/account/register",
+                        json{{"email", "alice@example.com"},
+                             {"username", "alice_01"},
+                             {"password", "secret1"}},
+                        tokenA)
                   .status,
               200);
     server.Call("POST", "/v1/account/display-name", json{{"display_name", "Alice"}}, tokenA);
     server.Call("POST", "/v1/record", json{{"data", {{"save", "PRIVATE-SAVE"}}}}, tokenA);
-    server.Call("POST", "/v1/statistics",
-                json{{"statistics", {{{"name", "Rank"}, {"value", 10}}}}}, tokenA);
+    server.Call("POST", "/v1/statistics", json{{"statistics", {{{"name", "Rank"}, {"value", 10}}}}},
+                tokenA);
     auto [tokenB, idB] = server.NewRegisteredPlayer("bobby_02");
     ASSERT_EQ(server.Call("POST", "/v1/friends", json{{"username", "alice_01"}}, tokenB).status,
               200);

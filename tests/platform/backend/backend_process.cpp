@@ -15,7 +15,9 @@
 
 namespace backendtest {
 
-std::string BackendBinary() { return ASHFALLOW_BACKEND_BINARY; }
+std::string BackendBinary() {
+    return ASHFALLOW_BACKEND_BINARY;
+}
 
 BackendProcess::BackendProcess(const std::vector<std::string>& args, bool waitReady) {
     static int serial = 0;

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <signal.h>
 
@@ -29,14 +29,15 @@ std::string WriteSettings(const testsupport::TempDir& dir) {
                                 {"password_hash", "minimum"},
                                 {"rate_per_address", {{"per_second", 0}, {"burst", 0}}},
                                 {"rate_per_token", {{"per_second", 0}, {"burst", 0}}}}
-                                   .dump();
+                               .dump();
     return path.string();
 }
 
 std::string Login(httplib::Client& http, const std::string& customId, bool create) {
-    auto res = http.Post("/v1/login/custom",
-                         json{{"title_id", "crash-test"}, {"custom_id", customId}, {"create", create}}.dump(),
-                         "application/json");
+    auto res = http.Post(
+        "/v1/login/custom",
+        json{{"title_id", "crash-test"}, {"custom_id", customId}, {"create", create}}.dump(),
+        "application/json");
     if (!res || res->status != 200) return "";
     return json::parse(res->body)["session_token"];
 }
@@ -45,8 +46,8 @@ TEST(BackendProgram, ExitsCleanlyOnSigintAndSigterm) {
     testsupport::TempDir dir;
     std::string settings = WriteSettings(dir);
     for (int sig : {SIGINT, SIGTERM}) {
-        BackendProcess server({"--listen", "127.0.0.1:0", "--db", (dir / "b.db").string(),
-                               "--settings", settings});
+        BackendProcess server(
+            {"--listen", "127.0.0.1:0", "--db", (dir / "b.db").string(), "--settings", settings});
         httplib::Client http("127.0.0.1", server.port());
         auto res = http.Get("/v1/time");
         ASSERT_TRUE(res);
@@ -106,12 +107,15 @@ TEST(BackendProgram, KilledMidBurstKeepsEveryAcknowledgedWrite) {
             writers.emplace_back([&, w] {
                 httplib::Client http("127.0.0.1", server.port());
                 http.set_read_timeout(5, 0);
-                std::string token = Login(http, "crash-writer-" + std::to_string(w) + "-0123456789", true);
+                std::string token =
+                    Login(http, "crash-writer-" + std::to_string(w) + "-0123456789", true);
                 if (token.empty()) return;
                 httplib::Headers auth{{"Authorization", "Bearer " + token}};
                 for (int n = 1;; ++n) {
                     sent[w] = n;
-                    json body{{"data", {{"count", std::to_string(n)}, {"save", "save-" + std::to_string(n)}}}};
+                    json body{
+                        {"data",
+                         {{"count", std::to_string(n)}, {"save", "save-" + std::to_string(n)}}}};
                     auto res = http.Post("/v1/record", auth, body.dump(), "application/json");
                     if (!res || res->status != 200) return;  // the server is gone
                     acked[w] = n;

@@ -108,13 +108,16 @@ TEST_F(ClientTest, CoversWhatTheGameAsksOfTheBackend) {
     EXPECT_EQ(client_.player_id(), guest.player_id);
     server_.NewRegisteredPlayer("friend_01");
 
-    auto reg = Await<backend::Status>(queue_, [&](auto cb) { client_.Register("me@example.com", "me_1234", "hunter2", cb); });
+    auto reg = Await<backend::Status>(
+        queue_, [&](auto cb) { client_.Register("me@example.com", "me_1234", "hunter2", cb); });
     EXPECT_TRUE(reg.ok()) << reg.error;
     EXPECT_EQ(reg.code, 0);
-    auto again = Await<backend::Status>(queue_, [&](auto cb) { client_.Register("x@example.com", "other_1", "hunter2", cb); });
+    auto again = Await<backend::Status>(
+        queue_, [&](auto cb) { client_.Register("x@example.com", "other_1", "hunter2", cb); });
     EXPECT_EQ(again.code, code::kAlreadyRegistered);
     EXPECT_EQ(again.http_status, 400);
-    EXPECT_TRUE(Await<backend::Status>(queue_, [&](auto cb) { client_.SetDisplayName("Me", cb); }).ok());
+    EXPECT_TRUE(
+        Await<backend::Status>(queue_, [&](auto cb) { client_.SetDisplayName("Me", cb); }).ok());
 
     // Guest login of a registered account reports its name and e-mail.
     auto relog = LoginGuest("device-0123456789abcdef");
@@ -129,28 +132,38 @@ TEST_F(ClientTest, CoversWhatTheGameAsksOfTheBackend) {
     EXPECT_EQ(wrong.status.code, code::kLoginFailed);
 
     // The cloud record with its session rule.
-    backend::CloudRecord saved{{"save", "AF1:x"}, {"ver", "1.0.0"}, {"session", "100"}, {"count", "3"}};
-    EXPECT_TRUE(Await<backend::RecordResult>(queue_, [&](auto cb) { client_.WriteRecord(saved, std::nullopt, cb); }).status.ok());
-    EXPECT_EQ(Await<backend::RecordResult>(queue_, [&](auto cb) { client_.ReadRecord(cb); }).data, saved);
-    auto refused = Await<backend::RecordResult>(
-        queue_, [&](auto cb) { client_.WriteRecord({{"save", "AF1:y"}, {"session", "200"}}, "200", cb); });
+    backend::CloudRecord saved{
+        {"save", "AF1:x"}, {"ver", "1.0.0"}, {"session", "100"}, {"count", "3"}};
+    EXPECT_TRUE(Await<backend::RecordResult>(queue_, [&](auto cb) {
+                    client_.WriteRecord(saved, std::nullopt, cb);
+                }).status.ok());
+    EXPECT_EQ(Await<backend::RecordResult>(queue_, [&](auto cb) { client_.ReadRecord(cb); }).data,
+              saved);
+    auto refused = Await<backend::RecordResult>(queue_, [&](auto cb) {
+        client_.WriteRecord({{"save", "AF1:y"}, {"session", "200"}}, "200", cb);
+    });
     EXPECT_EQ(refused.status.http_status, 409);
     EXPECT_EQ(refused.status.code, code::kRecordConflict);
     EXPECT_EQ(refused.data, saved);
 
     // Statistics and boards.
-    EXPECT_TRUE(Await<backend::Status>(queue_, [&](auto cb) {
-                    client_.PostStatistics({{"Rank", 1200}, {"Team", 900}, {"Kill", 4}, {"Time", 60}}, cb);
-                }).ok());
-    auto top = Await<backend::LeaderboardResult>(queue_, [&](auto cb) { client_.LoadLeaderboard("Rank", 0, 10, cb); });
+    EXPECT_TRUE(
+        Await<backend::Status>(queue_, [&](auto cb) {
+            client_.PostStatistics({{"Rank", 1200}, {"Team", 900}, {"Kill", 4}, {"Time", 60}}, cb);
+        }).ok());
+    auto top = Await<backend::LeaderboardResult>(
+        queue_, [&](auto cb) { client_.LoadLeaderboard("Rank", 0, 10, cb); });
     ASSERT_EQ(top.rows.size(), 1u);
     EXPECT_EQ(top.name, "Rank");
     EXPECT_EQ(top.rows[0].display_name, "Me");
     EXPECT_EQ(top.rows[0].value, 1200);
-    auto mine = Await<backend::LeaderboardResult>(queue_, [&](auto cb) { client_.LoadOwnLeaderboardRow("Team", cb); });
+    auto mine = Await<backend::LeaderboardResult>(
+        queue_, [&](auto cb) { client_.LoadOwnLeaderboardRow("Team", cb); });
     ASSERT_EQ(mine.rows.size(), 1u);
     EXPECT_EQ(mine.rows[0].position, 0);
-    EXPECT_TRUE(Await<backend::LeaderboardResult>(queue_, [&](auto cb) { client_.LoadOwnLeaderboardRow("Zombie", cb); }).rows.empty());
+    EXPECT_TRUE(Await<backend::LeaderboardResult>(queue_, [&](auto cb) {
+                    client_.LoadOwnLeaderboardRow("Zombie", cb);
+                }).rows.empty());
 
     // News and time.
     auto news = Await<backend::NewsResult>(queue_, [&](auto cb) { client_.LoadNews(10, cb); });
@@ -158,34 +171,46 @@ TEST_F(ClientTest, CoversWhatTheGameAsksOfTheBackend) {
     EXPECT_TRUE(news.news.empty());
 
     // Friends.
-    EXPECT_TRUE(Await<backend::Status>(queue_, [&](auto cb) { client_.AddFriend("friend_01", cb); }).ok());
+    EXPECT_TRUE(
+        Await<backend::Status>(queue_, [&](auto cb) { client_.AddFriend("friend_01", cb); }).ok());
     auto friends = Await<backend::FriendsResult>(queue_, [&](auto cb) { client_.LoadFriends(cb); });
     ASSERT_EQ(friends.friends.size(), 1u);
     EXPECT_EQ(friends.friends[0].username, "friend_01");
-    EXPECT_EQ(Await<backend::Status>(queue_, [&](auto cb) { client_.AddFriend("nobody_99", cb); }).code,
-              code::kUnknownUser);
-    EXPECT_TRUE(Await<backend::Status>(queue_, [&](auto cb) { client_.RemoveFriend(friends.friends[0].player_id, cb); }).ok());
+    EXPECT_EQ(
+        Await<backend::Status>(queue_, [&](auto cb) { client_.AddFriend("nobody_99", cb); }).code,
+        code::kUnknownUser);
+    EXPECT_TRUE(Await<backend::Status>(queue_, [&](auto cb) {
+                    client_.RemoveFriend(friends.friends[0].player_id, cb);
+                }).ok());
     // A player id cannot reach another route.
-    EXPECT_EQ(Await<backend::Status>(queue_, [&](auto cb) { client_.RemoveFriend("../../record", cb); }).code,
-              code::kNotAFriend);
-    EXPECT_EQ(Await<backend::LeaderboardResult>(queue_, [&](auto cb) { client_.LoadLeaderboard("Rank/me", 0, 10, cb); }).status.code,
+    EXPECT_EQ(
+        Await<backend::Status>(queue_, [&](auto cb) { client_.RemoveFriend("../../record", cb); })
+            .code,
+        code::kNotAFriend);
+    EXPECT_EQ(Await<backend::LeaderboardResult>(
+                  queue_, [&](auto cb) { client_.LoadLeaderboard("Rank/me", 0, 10, cb); })
+                  .status.code,
               code::kUnknownLeaderboard);
 
     // A relay ticket for the account's user name that the relay will accept.
-    auto t = Await<backend::RelayTicketResult>(queue_, [&](auto cb) { client_.RequestRelayTicket(cb); });
+    auto t =
+        Await<backend::RelayTicketResult>(queue_, [&](auto cb) { client_.RequestRelayTicket(cb); });
     ASSERT_TRUE(t.status.ok()) << t.status.error;
     EXPECT_EQ(t.user_id, "me_1234");
     EXPECT_EQ(t.expires, kStartMs / 1000 + server_.settings().relay_ticket_lifetime_seconds);
-    EXPECT_EQ(ticket::Check(*server_.settings().relay_ticket_key, t.user_id, t.ticket, kStartMs / 1000),
-              ticket::Verdict::Valid);
+    EXPECT_EQ(
+        ticket::Check(*server_.settings().relay_ticket_key, t.user_id, t.ticket, kStartMs / 1000),
+        ticket::Verdict::Valid);
 }
 
 TEST_F(ClientTest, AGuestsRelayTicketNamesItsPlayerId) {
     auto guest = LoginGuest("device-0123456789abcdef");
-    auto t = Await<backend::RelayTicketResult>(queue_, [&](auto cb) { client_.RequestRelayTicket(cb); });
+    auto t =
+        Await<backend::RelayTicketResult>(queue_, [&](auto cb) { client_.RequestRelayTicket(cb); });
     EXPECT_EQ(t.user_id, guest.player_id);
-    EXPECT_EQ(ticket::Check(*server_.settings().relay_ticket_key, t.user_id, t.ticket, kStartMs / 1000),
-              ticket::Verdict::Valid);
+    EXPECT_EQ(
+        ticket::Check(*server_.settings().relay_ticket_key, t.user_id, t.ticket, kStartMs / 1000),
+        ticket::Verdict::Valid);
 }
 
 TEST_F(ClientTest, AnExpiredSessionReadsAsLoggedOut) {
@@ -196,7 +221,8 @@ TEST_F(ClientTest, AnExpiredSessionReadsAsLoggedOut) {
     EXPECT_EQ(r.status.code, code::kUnauthorized);
     EXPECT_FALSE(client_.IsLoggedIn());
     ASSERT_TRUE(LoginGuest("device-0123456789abcdef").status.ok());
-    EXPECT_TRUE(Await<backend::RecordResult>(queue_, [&](auto cb) { client_.ReadRecord(cb); }).status.ok());
+    EXPECT_TRUE(
+        Await<backend::RecordResult>(queue_, [&](auto cb) { client_.ReadRecord(cb); }).status.ok());
 }
 
 // A loopback port nobody listens on.
@@ -216,7 +242,8 @@ TEST(ClientFailures, NoAnswerAndBadAnswersNeverReadAsSuccess) {
     engine::MainThreadQueue queue;
     int port = UnusedPort();
     Client down({"http://127.0.0.1:" + std::to_string(port), kTitle, 2000}, queue);
-    auto login = Await<backend::LoginResult>(queue, [&](auto cb) { down.LoginWithCustomId("device-0123456789abcdef", true, cb); });
+    auto login = Await<backend::LoginResult>(
+        queue, [&](auto cb) { down.LoginWithCustomId("device-0123456789abcdef", true, cb); });
     EXPECT_FALSE(login.status.ok());
     EXPECT_EQ(login.status.http_status, 0);
     EXPECT_EQ(login.status.code, code::kTransportFailure);
@@ -224,10 +251,15 @@ TEST(ClientFailures, NoAnswerAndBadAnswersNeverReadAsSuccess) {
 
     // A server that answers, but not as the API promises.
     httplib::Server odd;
-    odd.Get("/v1/time", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-    odd.Get("/v1/news", [](const httplib::Request&, httplib::Response& res) { res.set_content(R"({"news": [{"title": 5}]})", "application/json"); });
+    odd.Get("/v1/time", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hello", "text/plain");
+    });
+    odd.Get("/v1/news", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"news": [{"title": 5}]})", "application/json");
+    });
     odd.Post("/v1/login/custom", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(R"({"player_id": "p", "created": true, "username": null, "email": null})", "application/json");
+        res.set_content(R"({"player_id": "p", "created": true, "username": null, "email": null})",
+                        "application/json");
     });
     odd.Post("/v1/account/register", [](const httplib::Request&, httplib::Response& res) {
         res.status = 500;
@@ -246,11 +278,13 @@ TEST(ClientFailures, NoAnswerAndBadAnswersNeverReadAsSuccess) {
         EXPECT_EQ(news.status.code, code::kBadResponse);
         EXPECT_TRUE(news.news.empty());
         // A login answer without a session token is no login.
-        auto tokenless = Await<backend::LoginResult>(queue, [&](auto cb) { client.LoginWithCustomId("device-0123456789abcdef", true, cb); });
+        auto tokenless = Await<backend::LoginResult>(
+            queue, [&](auto cb) { client.LoginWithCustomId("device-0123456789abcdef", true, cb); });
         EXPECT_EQ(tokenless.status.code, code::kBadResponse);
         EXPECT_FALSE(client.IsLoggedIn());
         // Registration reports 0 only for success: an error page is not 0.
-        auto reg = Await<backend::Status>(queue, [&](auto cb) { client.Register("a@b.c", "alice_01", "secret1", cb); });
+        auto reg = Await<backend::Status>(
+            queue, [&](auto cb) { client.Register("a@b.c", "alice_01", "secret1", cb); });
         EXPECT_EQ(reg.http_status, 500);
         EXPECT_EQ(reg.code, code::kBadResponse);
     }

@@ -1,7 +1,7 @@
 // The in-process server the game starts when it has no backend address.
 
-#include "platform/backend/client.h"
 #include "platform/backend/embedded_server.h"
+#include "platform/backend/client.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -41,22 +41,27 @@ TEST(EmbeddedServer, ServesOnLoopbackAndKeepsItsDataAcrossRuns) {
         EXPECT_NE(other.port(), server.port());
 
         Client client({server.url(), ServerSettings{}.title_id}, queue);
-        ASSERT_TRUE(Await<LoginResult>(queue, [&](auto cb) { client.LoginWithCustomId(customId, true, cb); })
-                        .status.ok());
-        ASSERT_TRUE(Await<RecordResult>(queue, [&](auto cb) { client.WriteRecord({{"save", "kept"}}, std::nullopt, cb); })
-                        .status.ok());
+        ASSERT_TRUE(Await<LoginResult>(queue, [&](auto cb) {
+                        client.LoginWithCustomId(customId, true, cb);
+                    }).status.ok());
+        ASSERT_TRUE(Await<RecordResult>(queue, [&](auto cb) {
+                        client.WriteRecord({{"save", "kept"}}, std::nullopt, cb);
+                    }).status.ok());
         auto t = Await<RelayTicketResult>(queue, [&](auto cb) { client.RequestRelayTicket(cb); });
         EXPECT_EQ(ticket::Check(key, t.user_id, t.ticket, t.expires - 1), ticket::Verdict::Valid);
     }
     {
         // Stopped: nothing answers at the old address.
         Client gone({url, ServerSettings{}.title_id, 1000}, queue);
-        EXPECT_EQ(Await<TimeResult>(queue, [&](auto cb) { gone.LoadServerTime(cb); }).status.http_status, 0);
+        EXPECT_EQ(
+            Await<TimeResult>(queue, [&](auto cb) { gone.LoadServerTime(cb); }).status.http_status,
+            0);
     }
     EmbeddedServer again(db, key);
     Client client({again.url(), ServerSettings{}.title_id}, queue);
-    ASSERT_TRUE(Await<LoginResult>(queue, [&](auto cb) { client.LoginWithCustomId(customId, false, cb); })
-                    .status.ok());
+    ASSERT_TRUE(Await<LoginResult>(queue, [&](auto cb) {
+                    client.LoginWithCustomId(customId, false, cb);
+                }).status.ok());
     EXPECT_EQ(Await<RecordResult>(queue, [&](auto cb) { client.ReadRecord(cb); }).data,
               (CloudRecord{{"save", "kept"}}));
 }

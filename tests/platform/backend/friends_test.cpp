@@ -28,7 +28,8 @@ TEST(Friends, AddsByUserNameListsInOrderAndRemovesByPlayerId) {
     json list = server.Call("GET", "/v1/friends", "", me).body["friends"];
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]["player_id"], carolId);
-    EXPECT_EQ(list[1], json({{"player_id", bobId}, {"username", "bobby_02"}, {"display_name", nullptr}}));
+    EXPECT_EQ(list[1],
+              json({{"player_id", bobId}, {"username", "bobby_02"}, {"display_name", nullptr}}));
     // One-way: Carol's list is untouched.
     EXPECT_TRUE(server.Call("GET", "/v1/friends", "", carol).body["friends"].empty());
 

@@ -27,9 +27,12 @@ std::vector<std::string> BoardIds(TestServer& server, const std::string& query =
 TEST(Leaderboard, OrdersByValueThenWhoReachedItFirstThenPlayerId) {
     TestServer server;
     std::vector<std::pair<std::string, std::string>> p;  // {token, id}
-    for (int i = 0; i < 4; ++i) p.push_back(server.NewPlayer("device-" + std::to_string(i) + "-0123456789abc"));
+    for (int i = 0; i < 4; ++i)
+        p.push_back(server.NewPlayer("device-" + std::to_string(i) + "-0123456789abc"));
     auto post = [&](int who, json value) {
-        ASSERT_EQ(server.Call("POST", "/v1/statistics", Stats({{"Rank", value}}), p[who].first).status, 200);
+        ASSERT_EQ(
+            server.Call("POST", "/v1/statistics", Stats({{"Rank", value}}), p[who].first).status,
+            200);
     };
     post(0, 100);
     server.clock().Advance(1000);
@@ -50,31 +53,39 @@ TEST(Leaderboard, OrdersByValueThenWhoReachedItFirstThenPlayerId) {
     Reply all = server.Call("GET", "/v1/leaderboards/Rank");
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(all.body["rows"][i]["position"], i);
-        auto owner = std::find_if(p.begin(), p.end(), [&](auto& e) { return e.second == expected[i]; });
+        auto owner =
+            std::find_if(p.begin(), p.end(), [&](auto& e) { return e.second == expected[i]; });
         Reply me = server.Call("GET", "/v1/leaderboards/Rank/me", "", owner->first);
         ASSERT_EQ(me.body["rows"].size(), 1u);
         EXPECT_EQ(me.body["rows"][0], all.body["rows"][i]);
     }
     EXPECT_EQ(BoardIds(server, "?start=1&max=2"), (std::vector<std::string>{second, p[0].second}));
-    EXPECT_EQ(server.Call("GET", "/v1/leaderboards/Rank?start=2&max=5").body["rows"][0]["position"], 2);
+    EXPECT_EQ(server.Call("GET", "/v1/leaderboards/Rank?start=2&max=5").body["rows"][0]["position"],
+              2);
     EXPECT_TRUE(BoardIds(server, "?start=10").empty());
     // Another board is separate.
     EXPECT_TRUE(server.Call("GET", "/v1/leaderboards/Team").body["rows"].empty());
-    EXPECT_TRUE(server.Call("GET", "/v1/leaderboards/Team/me", "", p[0].first).body["rows"].empty());
+    EXPECT_TRUE(
+        server.Call("GET", "/v1/leaderboards/Team/me", "", p[0].first).body["rows"].empty());
 }
 
 TEST(Statistics, PostsSeveralAtOnceAndReadsThemClampedTo32Bits) {
     TestServer server;
     auto [token, id] = server.NewPlayer("device-0123456789abcdef");
     server.Call("POST", "/v1/account/display-name", json{{"display_name", "Ace"}}, token);
-    ASSERT_EQ(server.Call("POST", "/v1/statistics",
-                          Stats({{"Rank", 5000000000LL}, {"Kill", -5000000000LL}, {"Time", 120},
-                                 {"Time", 121}, {"Zombie", 0}}),
-                          token)
+    ASSERT_EQ(server
+                  .Call("POST", "/v1/statistics",
+                        Stats({{"Rank", 5000000000LL},
+                               {"Kill", -5000000000LL},
+                               {"Time", 120},
+                               {"Time", 121},
+                               {"Zombie", 0}}),
+                        token)
                   .status,
               200);
     auto value = [&](const std::string& board) {
-        return server.Call("GET", "/v1/leaderboards/" + board + "/me", "", token).body["rows"][0]["value"];
+        return server.Call("GET", "/v1/leaderboards/" + board + "/me", "", token)
+            .body["rows"][0]["value"];
     };
     EXPECT_EQ(value("Rank"), 2147483647);
     EXPECT_EQ(value("Kill"), -2147483648LL);
@@ -89,15 +100,17 @@ TEST(Statistics, RefusesUnknownNamesAndNonIntegersWithoutChangingAnything) {
     ASSERT_EQ(server.Call("POST", "/v1/statistics", Stats({{"Kill", 1}}), token).status, 200);
     const std::string before = server.Snapshot();
     for (const json& bad :
-         {Stats({{"Kill", 2}, {"kill", 3}}), Stats({{"Kill", 2}, {"Gold", 3}}), Stats({{"Kill", 2.5}}),
-          Stats({{"Kill", "2"}}), Stats({{"Kill", true}}), Stats({{"Kill", 9223372036854775808ULL}}),
+         {Stats({{"Kill", 2}, {"kill", 3}}), Stats({{"Kill", 2}, {"Gold", 3}}),
+          Stats({{"Kill", 2.5}}), Stats({{"Kill", "2"}}), Stats({{"Kill", true}}),
+          Stats({{"Kill", 9223372036854775808ULL}}),
           Stats({{"Rank'; DELETE FROM statistics;--", 1}}),
           json{{"statistics", {{{"name", "Kill"}}}}}, json{{"statistics", {5}}}}) {
         Reply r = server.Call("POST", "/v1/statistics", bad, token);
         EXPECT_EQ(r.status, 400) << bad.dump();
         EXPECT_EQ(r.body["code"], code::kInvalidStatistic) << bad.dump();
     }
-    EXPECT_EQ(server.Call("POST", "/v1/statistics", json{{"statistics", "Kill"}}, token).status, 400);
+    EXPECT_EQ(server.Call("POST", "/v1/statistics", json{{"statistics", "Kill"}}, token).status,
+              400);
     EXPECT_EQ(server.Snapshot(), before);
 }
 
@@ -109,7 +122,8 @@ TEST(Leaderboard, RefusesUnknownBoardsAndBadPaging) {
         EXPECT_EQ(r.status, 404) << path;
         EXPECT_EQ(r.body["code"], code::kUnknownLeaderboard) << path;
     }
-    for (const char* query : {"?max=0", "?max=101", "?start=-1", "?start=x", "?max=10abc", "?max="}) {
+    for (const char* query :
+         {"?max=0", "?max=101", "?start=-1", "?start=x", "?max=10abc", "?max="}) {
         Reply r = server.Call("GET", std::string("/v1/leaderboards/Rank") + query);
         EXPECT_EQ(r.status, 400) << query;
         EXPECT_EQ(r.body["code"], code::kInvalidRequest) << query;

@@ -81,17 +81,19 @@ TEST(CustomLogin, RefusesBadCustomIdsAndWrongTitles) {
     EXPECT_EQ(wrongTitle.body["code"], code::kWrongTitle);
     EXPECT_EQ(server.Snapshot(), before);
 
-    EXPECT_EQ(server.Call("POST", "/v1/login/custom", CustomLogin(std::string(16, ' '), true)).status,
-              200);
-    EXPECT_EQ(server.Call("POST", "/v1/login/custom", CustomLogin(std::string(128, '~'), true)).status,
-              200);
+    EXPECT_EQ(
+        server.Call("POST", "/v1/login/custom", CustomLogin(std::string(16, ' '), true)).status,
+        200);
+    EXPECT_EQ(
+        server.Call("POST", "/v1/login/custom", CustomLogin(std::string(128, '~'), true)).status,
+        200);
 }
 
 TEST(CustomLogin, ReportsTheRegisteredNameAndEmail) {
     TestServer server;
     server.NewRegisteredPlayer("alice_01");
-    Reply r = server.Call("POST", "/v1/login/custom",
-                          CustomLogin("device-of-alice_01-0123456789", true));
+    Reply r =
+        server.Call("POST", "/v1/login/custom", CustomLogin("device-of-alice_01-0123456789", true));
     EXPECT_EQ(r.body["username"], "alice_01");
     EXPECT_EQ(r.body["email"], "alice_01@example.com");
 }
@@ -99,10 +101,10 @@ TEST(CustomLogin, ReportsTheRegisteredNameAndEmail) {
 TEST(PasswordLogin, UnknownUserAndWrongPasswordGiveTheSameAnswer) {
     TestServer server;
     auto [token, playerId] = server.NewRegisteredPlayer("alice_01");
-    Reply wrongPassword = server.Call("POST", "/v1/login/password",
-                                      PasswordLogin("alice_01", "not-her-password"));
-    Reply unknownUser = server.Call("POST", "/v1/login/password",
-                                    PasswordLogin("nobody_99", "secret-alice_01"));
+    Reply wrongPassword =
+        server.Call("POST", "/v1/login/password", PasswordLogin("alice_01", "not-her-password"));
+    Reply unknownUser =
+        server.Call("POST", "/v1/login/password", PasswordLogin("nobody_99", "secret-alice_01"));
     Reply guestName = server.Call("POST", "/v1/login/password",
                                   PasswordLogin("not a valid name", "secret-alice_01"));
     EXPECT_EQ(wrongPassword.status, 401);
@@ -111,7 +113,8 @@ TEST(PasswordLogin, UnknownUserAndWrongPasswordGiveTheSameAnswer) {
     EXPECT_EQ(guestName.raw, wrongPassword.raw);
 
     // User names match regardless of case; the answer gives the stored form.
-    Reply ok = server.Call("POST", "/v1/login/password", PasswordLogin("ALICE_01", "secret-alice_01"));
+    Reply ok =
+        server.Call("POST", "/v1/login/password", PasswordLogin("ALICE_01", "secret-alice_01"));
     ASSERT_EQ(ok.status, 200) << ok.raw;
     EXPECT_EQ(ok.body["player_id"], playerId);
     EXPECT_EQ(ok.body["username"], "alice_01");
@@ -128,8 +131,9 @@ TEST(PasswordLogin, RepeatedFailuresForOneNameAreSlowedDown) {
     server.NewRegisteredPlayer("alice_01");
     for (const std::string name : {"alice_01", "nobody_99"}) {
         for (int i = 0; i < backend::LoginThrottle::kFreeFailures; ++i)
-            EXPECT_EQ(server.Call("POST", "/v1/login/password", PasswordLogin(name, "guess-1")).status,
-                      401);
+            EXPECT_EQ(
+                server.Call("POST", "/v1/login/password", PasswordLogin(name, "guess-1")).status,
+                401);
         // Now even the right password waits: the name is locked for a while.
         Reply locked =
             server.Call("POST", "/v1/login/password", PasswordLogin(name, "secret-alice_01"));
@@ -138,17 +142,24 @@ TEST(PasswordLogin, RepeatedFailuresForOneNameAreSlowedDown) {
     }
     // Other names are not affected.
     server.NewRegisteredPlayer("bobby_02");
-    EXPECT_EQ(server.Call("POST", "/v1/login/password", PasswordLogin("bobby_02", "secret-bobby_02")).status,
-              200);
+    EXPECT_EQ(
+        server.Call("POST", "/v1/login/password", PasswordLogin("bobby_02", "secret-bobby_02"))
+            .status,
+        200);
 
     server.clock().Advance(backend::LoginThrottle::kFirstLockMs);
-    EXPECT_EQ(server.Call("POST", "/v1/login/password", PasswordLogin("alice_01", "secret-alice_01")).status,
-              200);
+    EXPECT_EQ(
+        server.Call("POST", "/v1/login/password", PasswordLogin("alice_01", "secret-alice_01"))
+            .status,
+        200);
     // A success starts the count over.
-    EXPECT_EQ(server.Call("POST", "/v1/login/password", PasswordLogin("alice_01", "guess-2")).status,
-              401);
-    EXPECT_EQ(server.Call("POST", "/v1/login/password", PasswordLogin("alice_01", "secret-alice_01")).status,
-              200);
+    EXPECT_EQ(
+        server.Call("POST", "/v1/login/password", PasswordLogin("alice_01", "guess-2")).status,
+        401);
+    EXPECT_EQ(
+        server.Call("POST", "/v1/login/password", PasswordLogin("alice_01", "secret-alice_01"))
+            .status,
+        200);
 }
 
 TEST(PasswordLogin, EachFurtherFailureDoublesTheLock) {

@@ -42,7 +42,8 @@ TEST(ServerTime, ReportsTheClockInIsoAndMilliseconds) {
     TestServer server;
     server.clock().Set(kStartMs + 86400000 + 3723004);  // one day, 1:02:03.004 later
     Reply r = server.Call("GET", "/v1/time");
-    EXPECT_EQ(r.body, json({{"time", "2026-01-02T01:02:03.004Z"}, {"unix_ms", kStartMs + 86400000 + 3723004}}));
+    EXPECT_EQ(r.body, json({{"time", "2026-01-02T01:02:03.004Z"},
+                            {"unix_ms", kStartMs + 86400000 + 3723004}}));
 }
 
 }  // namespace

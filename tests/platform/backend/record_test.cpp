@@ -25,16 +25,19 @@ TEST(Record, StartsEmptyAndMergesTheGivenKeys) {
     auto [token, id] = server.NewPlayer("device-0123456789abcdef");
     EXPECT_EQ(server.Call("GET", "/v1/record", "", token).body, json({{"data", json::object()}}));
 
-    ASSERT_EQ(server.Call("POST", "/v1/record", Write({{"save", "AF1:abc"}, {"ver", "1.0.0"}}), token)
-                  .status,
-              200);
-    ASSERT_EQ(server.Call("POST", "/v1/record", Write({{"session", "63900000001"}, {"count", "7"}}),
-                          token)
-                  .status,
-              200);
+    ASSERT_EQ(
+        server.Call("POST", "/v1/record", Write({{"save", "AF1:abc"}, {"ver", "1.0.0"}}), token)
+            .status,
+        200);
+    ASSERT_EQ(
+        server
+            .Call("POST", "/v1/record", Write({{"session", "63900000001"}, {"count", "7"}}), token)
+            .status,
+        200);
     ASSERT_EQ(server.Call("POST", "/v1/record", Write({{"ver", "1.0.1"}}), token).status, 200);
-    EXPECT_EQ(server.Call("GET", "/v1/record", "", token).body["data"],
-              json({{"save", "AF1:abc"}, {"ver", "1.0.1"}, {"session", "63900000001"}, {"count", "7"}}));
+    EXPECT_EQ(
+        server.Call("GET", "/v1/record", "", token).body["data"],
+        json({{"save", "AF1:abc"}, {"ver", "1.0.1"}, {"session", "63900000001"}, {"count", "7"}}));
 }
 
 TEST(Record, RefusesMalformedAndOversizedWritesWithoutChangingAnything) {
@@ -68,22 +71,24 @@ TEST(Record, RefusesMalformedAndOversizedWritesWithoutChangingAnything) {
     }
     EXPECT_EQ(server.Snapshot(), before);
     // Replacing the big value with another of the same size fits.
-    EXPECT_EQ(server.Call("POST", "/v1/record", Write({{"save", std::string(300 * 1024, 'y')}}), token)
-                  .status,
-              200);
+    EXPECT_EQ(
+        server.Call("POST", "/v1/record", Write({{"save", std::string(300 * 1024, 'y')}}), token)
+            .status,
+        200);
 }
 
 TEST(Record, ConditionalWriteRefusesAnotherSessionsRecord) {
     TestServer server;
     auto [token, id] = server.NewPlayer("device-0123456789abcdef");
     // No stored session yet: any expected session may write.
-    ASSERT_EQ(server.Call("POST", "/v1/record",
-                          Write({{"save", "first"}, {"session", ""}}, "111"), token)
-                  .status,
-              200);
+    ASSERT_EQ(
+        server.Call("POST", "/v1/record", Write({{"save", "first"}, {"session", ""}}, "111"), token)
+            .status,
+        200);
     // An empty stored session does not count as an owner either.
-    ASSERT_EQ(server.Call("POST", "/v1/record",
-                          Write({{"save", "mine"}, {"session", "111"}, {"count", "1"}}, "111"), token)
+    ASSERT_EQ(server
+                  .Call("POST", "/v1/record",
+                        Write({{"save", "mine"}, {"session", "111"}, {"count", "1"}}, "111"), token)
                   .status,
               200);
     const std::string before = server.Snapshot();

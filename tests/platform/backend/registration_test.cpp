@@ -28,14 +28,17 @@ TEST(Registration, AnswersEachRefusalWithItsCodeAndChangesNothing) {
         int status;
         int code;
     } cases[] = {
-        {"no @", token, Registration("example.com", "alice_01", "secret1"), 400, code::kInvalidEmail},
+        {"no @", token, Registration("example.com", "alice_01", "secret1"), 400,
+         code::kInvalidEmail},
         {"two @", token, Registration("a@b@c", "alice_01", "secret1"), 400, code::kInvalidEmail},
-        {"short e-mail", token, Registration("@b", "alice_01", "secret1"), 400, code::kInvalidEmail},
+        {"short e-mail", token, Registration("@b", "alice_01", "secret1"), 400,
+         code::kInvalidEmail},
         {"long e-mail", token, Registration(std::string(250, 'a') + "@b.cd", "alice_01", "secret1"),
          400, code::kInvalidEmail},
         {"e-mail with newline", token, Registration("a@b.c\n", "alice_01", "secret1"), 400,
          code::kInvalidEmail},
-        {"short name", token, Registration("a@b.c", "alice", "secret1"), 400, code::kInvalidUsername},
+        {"short name", token, Registration("a@b.c", "alice", "secret1"), 400,
+         code::kInvalidUsername},
         {"long name", token, Registration("a@b.c", std::string(21, 'a'), "secret1"), 400,
          code::kInvalidUsername},
         {"name with quote", token, Registration("a@b.c", "alice'--", "secret1"), 400,
@@ -68,9 +71,9 @@ TEST(Registration, AnswersEachRefusalWithItsCodeAndChangesNothing) {
                            Registration("a@b", std::string(20, 'Z'), "123456"), token);
     ASSERT_EQ(ok.status, 200) << ok.raw;
     EXPECT_EQ(ok.body["username"], std::string(20, 'Z'));
-    Reply login = server.Call("POST", "/v1/login/password",
-                              json{{"title_id", kTitle}, {"username", std::string(20, 'Z')},
-                                   {"password", "123456"}});
+    Reply login = server.Call(
+        "POST", "/v1/login/password",
+        json{{"title_id", kTitle}, {"username", std::string(20, 'Z')}, {"password", "123456"}});
     EXPECT_EQ(login.body["player_id"], id);
 }
 
@@ -89,15 +92,17 @@ TEST(DisplayName, AcceptsTextAndRefusesControlCharactersAndLongNames) {
     auto [token, id] = server.NewPlayer("device-0123456789abcdef");
     for (const std::string& good : std::vector<std::string>{"A", "Zoë 東京", std::string(64, 'x'),
                                                             "Robert'); DROP TABLE accounts;--"}) {
-        Reply r = server.Call("POST", "/v1/account/display-name", json{{"display_name", good}}, token);
+        Reply r =
+            server.Call("POST", "/v1/account/display-name", json{{"display_name", good}}, token);
         EXPECT_EQ(r.status, 200) << good;
         EXPECT_EQ(r.body["display_name"], good);
     }
     const std::string before = server.Snapshot();
-    for (const std::string& bad : {std::string(), std::string(65, 'x'), std::string("tab\there"),
-                                  std::string("nul\0x", 5), std::string("c1\xc2\x85"),
-                                  std::string("del\x7f")}) {
-        Reply r = server.Call("POST", "/v1/account/display-name", json{{"display_name", bad}}, token);
+    for (const std::string& bad :
+         {std::string(), std::string(65, 'x'), std::string("tab\there"), std::string("nul\0x", 5),
+          std::string("c1\xc2\x85"), std::string("del\x7f")}) {
+        Reply r =
+            server.Call("POST", "/v1/account/display-name", json{{"display_name", bad}}, token);
         EXPECT_EQ(r.status, 400);
         EXPECT_EQ(r.body["code"], code::kInvalidDisplayName);
     }

@@ -17,7 +17,8 @@ namespace code = backend::code;
 TEST(RequestValidation, UnknownRoutesAre404AndWrongMethods405) {
     TestServer server;
     auto [token, id] = server.NewPlayer("device-0123456789abcdef");
-    for (const char* path : {"/", "/v1", "/v1/records", "/v1/record/", "/v2/record", "/v1//record"}) {
+    for (const char* path :
+         {"/", "/v1", "/v1/records", "/v1/record/", "/v2/record", "/v1//record"}) {
         Reply r = server.Call("GET", path, "", token);
         EXPECT_EQ(r.status, 404) << path;
         EXPECT_EQ(r.body["code"], code::kNotFound) << path;
@@ -38,11 +39,18 @@ TEST(RequestValidation, BadBodiesAre400AndChangeNothing) {
     TestServer server;
     auto [token, id] = server.NewRegisteredPlayer("alice_01");
     const std::string before = server.Snapshot();
-    const char* routes[] = {"/v1/login/custom", "/v1/login/password", "/v1/account/register",
-                            "/v1/account/display-name", "/v1/record", "/v1/statistics",
+    const char* routes[] = {"/v1/login/custom",     "/v1/login/password",
+                            "/v1/account/register", "/v1/account/display-name",
+                            "/v1/record",           "/v1/statistics",
                             "/v1/friends"};
     const std::string bodies[] = {
-        "",       "not json", "{\"a\":", "[1,2]", "\"text\"", "null", "{}",
+        "",
+        "not json",
+        "{\"a\":",
+        "[1,2]",
+        "\"text\"",
+        "null",
+        "{}",
         "{\"title_id\": 5, \"custom_id\": [], \"username\": {}, \"display_name\": 1, \"data\": [],"
         " \"statistics\": {}}",
         "{\"display_name\": \"\xff\xfe\"}",  // not UTF-8

@@ -35,7 +35,8 @@ TEST(ServerCommandLine, LaterSourcesWinFlagsOverEnvironmentOverFile) {
                  R"(", "max_body_bytes": 2048, "rate_per_token": {"per_second": 2, "burst": 4},
                     "password_hash": "minimum", "durability": "normal"})");
 
-    auto cmd = std::get<ServeCommand>(ParseCommandLine({"--db", "x.db", "--settings", settings}, Env{}));
+    auto cmd =
+        std::get<ServeCommand>(ParseCommandLine({"--db", "x.db", "--settings", settings}, Env{}));
     EXPECT_EQ(cmd.host, "127.0.0.1");
     EXPECT_EQ(cmd.port, 8080);
     EXPECT_EQ(cmd.settings.title_id, "from-file");
@@ -51,7 +52,8 @@ TEST(ServerCommandLine, LaterSourcesWinFlagsOverEnvironmentOverFile) {
     EXPECT_EQ(cmd.settings.relay_ticket_key, ticket::ParseKey(kKeyB));
 
     cmd = std::get<ServeCommand>(ParseCommandLine(
-        {"--db", "x.db", "--settings", settings, "--title-id", "from-flag", "--listen", "[::1]:0"}, env));
+        {"--db", "x.db", "--settings", settings, "--title-id", "from-flag", "--listen", "[::1]:0"},
+        env));
     EXPECT_EQ(cmd.settings.title_id, "from-flag");
     EXPECT_EQ(cmd.host, "::1");
     EXPECT_EQ(cmd.port, 0);
@@ -86,7 +88,8 @@ TEST(ServerCommandLine, RefusesWhatItCannotRunWith) {
     EXPECT_THROW(ParseCommandLine({"--db", "x.db"}, Env{}), UsageError);
     EXPECT_THROW(ParseCommandLine({"--db", "x.db"}, Env{{{"ASHFALLOW_RELAY_TICKET_KEY", "abc"}}}),
                  UsageError);
-    EXPECT_TRUE(std::holds_alternative<HelpCommand>(ParseCommandLine({"--bogus", "--help"}, Env{})));
+    EXPECT_TRUE(
+        std::holds_alternative<HelpCommand>(ParseCommandLine({"--bogus", "--help"}, Env{})));
     auto news = std::get<NewsAddCommand>(ParseCommandLine(
         {"news", "add", "--db", "x.db", "--title", "Hello", "--body-file", "b.json"}, Env{}));
     EXPECT_EQ(news.title, "Hello");

@@ -37,7 +37,9 @@ void TestServer::Restart() {
     port_ = server_->Start("127.0.0.1", 0);
 }
 
-std::string TestServer::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string TestServer::url() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 Reply TestServer::Call(const std::string& method, const std::string& path, const std::string& body,
                        const std::string& token) const {
