@@ -14,7 +14,9 @@ namespace {
 std::atomic<bool> g_stop{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
-extern "C" void OnStopSignal(int) { g_stop.store(true); }
+extern "C" void OnStopSignal(int) {
+    g_stop.store(true);
+}
 
 void InstallStopHandlers() {
     struct sigaction sa {};
@@ -58,10 +60,11 @@ int main(int argc, char** argv) {
     if (!haveKey) {
         // A built-in or made-up key would let anyone who knows it mint tickets,
         // or let no backend's tickets in; refuse instead.
-        std::fprintf(stderr,
-                     "ashfallow-relay: no ticket key: set \"relay_ticket_key\" in the settings file "
-                     "or %s\n",
-                     relay::kTicketKeyEnv);
+        std::fprintf(
+            stderr,
+            "ashfallow-relay: no ticket key: set \"relay_ticket_key\" in the settings file "
+            "or %s\n",
+            relay::kTicketKeyEnv);
         return 1;
     }
 

@@ -4,8 +4,10 @@ namespace relayapp {
 
 const char* Usage() {
     return "usage: ashfallow-relay [--listen HOST:PORT] [--settings FILE] [--help]\n"
-           "  --listen HOST:PORT  address to serve on (default 127.0.0.1:5055; port 0 picks a free one)\n"
-           "  --settings FILE     JSON settings: relay_ticket_key and limits (see docs/running-relay.md)\n"
+           "  --listen HOST:PORT  address to serve on (default 127.0.0.1:5055; port 0 picks a free "
+           "one)\n"
+           "  --settings FILE     JSON settings: relay_ticket_key and limits (see "
+           "docs/running-relay.md)\n"
            "The ticket key can also be given in ASHFALLOW_RELAY_TICKET_KEY.\n";
 }
 

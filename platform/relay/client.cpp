@@ -9,13 +9,20 @@ namespace relay {
 
 const char* StateName(ClientState s) {
     switch (s) {
-        case ClientState::Disconnected: return "disconnected";
-        case ClientState::Connecting: return "connecting";
-        case ClientState::Connected: return "connected";
-        case ClientState::InLobby: return "in lobby";
-        case ClientState::Joining: return "joining";
-        case ClientState::InRoom: return "in room";
-        case ClientState::Disconnecting: return "disconnecting";
+        case ClientState::Disconnected:
+            return "disconnected";
+        case ClientState::Connecting:
+            return "connecting";
+        case ClientState::Connected:
+            return "connected";
+        case ClientState::InLobby:
+            return "in lobby";
+        case ClientState::Joining:
+            return "joining";
+        case ClientState::InRoom:
+            return "in room";
+        case ClientState::Disconnecting:
+            return "disconnecting";
     }
     return "?";
 }
@@ -34,14 +41,17 @@ Client::~Client() {
 }
 
 void Client::AddListener(ClientListener* l) {
-    if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+    if (l && std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end())
+        listeners_.push_back(l);
 }
 
 void Client::RemoveListener(ClientListener* l) {
     auto it = std::find(listeners_.begin(), listeners_.end(), l);
     if (it == listeners_.end()) return;
-    if (emitDepth_ > 0) *it = nullptr;  // compacted once the outermost callback returns
-    else listeners_.erase(it);
+    if (emitDepth_ > 0)
+        *it = nullptr;  // compacted once the outermost callback returns
+    else
+        listeners_.erase(it);
 }
 
 template <typename F>
@@ -52,19 +62,23 @@ void Client::Emit(F f) {
     for (size_t i = 0; i < n; ++i)
         if (ClientListener* l = listeners_[i]) f(*l);
     if (--emitDepth_ == 0)
-        listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+        listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr),
+                         listeners_.end());
 }
 
 void Client::Debug(const std::string& line) const {
     if (!settings_.logErrorsOnly) engine::Log::Debug(line);
 }
-void Client::Error(const std::string& line) const { engine::Log::Error(line); }
+void Client::Error(const std::string& line) const {
+    engine::Log::Error(line);
+}
 
 template <typename M>
 bool Client::SendMessage(const M& m, Channel ch) {
     if (link_ != Link::Up && link_ != Link::AwaitWelcome) return false;
     if (!EncodableMessage(m)) {
-        Error("relay client: message not sent: a text, list or value is over the protocol's limits");
+        Error(
+            "relay client: message not sent: a text, list or value is over the protocol's limits");
         return false;
     }
     writer_.bytes().clear();
@@ -144,13 +158,15 @@ void Client::Absorb(ClientTransport::Event& e, uint64_t now) {
                                            : e.cause});
             link_ = Link::Idle;
             return;
-        case ClientTransport::EventKind::Received: break;
+        case ClientTransport::EventKind::Received:
+            break;
     }
     lastHeard_ = now;
     std::optional<ServerMessage> m = DecodeServerMessage(e.bytes);
     if (!m) {
         // A broken server message is dropped; log the first few only.
-        if (++badFromServer_ <= 3) Error("relay client: dropped a malformed message from the server");
+        if (++badFromServer_ <= 3)
+            Error("relay client: dropped a malformed message from the server");
         return;
     }
     if (auto* pong = std::get_if<PongMsg>(&*m)) {
@@ -168,15 +184,18 @@ void Client::Absorb(ClientTransport::Event& e, uint64_t now) {
 
 void Client::CheckTimers(uint64_t now) {
     switch (link_) {
-        case Link::Idle: return;
+        case Link::Idle:
+            return;
         case Link::Connecting:
-            if (now - linkSince_ > settings_.connectTimeoutMs) EndLink(DisconnectCause::ServerUnreachable);
+            if (now - linkSince_ > settings_.connectTimeoutMs)
+                EndLink(DisconnectCause::ServerUnreachable);
             return;
         case Link::AwaitWelcome:
             if (now - linkSince_ > settings_.connectTimeoutMs) EndLink(DisconnectCause::Timeout);
             return;
         case Link::Closing:
-            if (now - linkSince_ > settings_.disconnectTimeoutMs) EndLink(DisconnectCause::ClientRequest);
+            if (now - linkSince_ > settings_.disconnectTimeoutMs)
+                EndLink(DisconnectCause::ClientRequest);
             return;
         case Link::Up:
             if (now - lastHeard_ > settings_.peerTimeoutMs) {
@@ -184,7 +203,8 @@ void Client::CheckTimers(uint64_t now) {
                 return;
             }
             // Several heartbeats per timeout, however the two are set.
-            if (now - lastPing_ >= std::min(settings_.pingIntervalMs, settings_.peerTimeoutMs / 4)) {
+            if (now - lastPing_ >=
+                std::min(settings_.pingIntervalMs, settings_.peerTimeoutMs / 4)) {
                 lastPing_ = now;
                 SendMessage(PingMsg{static_cast<uint32_t>(now)});
             }
@@ -202,8 +222,10 @@ void Client::Dispatch() {
     while (!paused_ && !inbox_.empty()) {
         Inbound in = std::move(inbox_.front());
         inbox_.pop_front();
-        if (auto* m = std::get_if<ServerMessage>(&in)) Handle(*m);
-        else HandleLinkEnded(std::get<LinkEnded>(in).cause);
+        if (auto* m = std::get_if<ServerMessage>(&in))
+            Handle(*m);
+        else
+            HandleLinkEnded(std::get<LinkEnded>(in).cause);
     }
 }
 
@@ -214,8 +236,10 @@ void Client::HandleLinkEnded(DisconnectCause cause) {
     state_ = ClientState::Disconnecting;
     if (!requested) {
         Debug(std::string("relay client: link ended: ") + std::string(CauseName(cause)));
-        if (wasWelcomed) Emit([&](ClientListener& l) { l.OnConnectionLost(cause); });
-        else Emit([&](ClientListener& l) { l.OnConnectFailed(cause); });
+        if (wasWelcomed)
+            Emit([&](ClientListener& l) { l.OnConnectionLost(cause); });
+        else
+            Emit([&](ClientListener& l) { l.OnConnectFailed(cause); });
     }
     if (inRoom) Emit([](ClientListener& l) { l.OnLeftRoom(); });
     ResetSession();
@@ -256,8 +280,12 @@ void Client::Handle(ServerMessage& msg) {
             } else if constexpr (std::is_same_v<T, RoomJoinedMsg>) {
                 if (state_ != ClientState::Joining) return;
                 RoomData r;
-                r.state = {m.room.name, m.room.maxPlayers, m.room.visible, m.room.open,
-                           std::move(m.room.properties), std::move(m.room.lobbyKeys),
+                r.state = {m.room.name,
+                           m.room.maxPlayers,
+                           m.room.visible,
+                           m.room.open,
+                           std::move(m.room.properties),
+                           std::move(m.room.lobbyKeys),
                            m.room.emptyRoomTtlMs};
                 r.localActor = m.localActor;
                 r.master = m.masterActor;
@@ -276,9 +304,15 @@ void Client::Handle(ServerMessage& msg) {
                 state_ = stateBeforeJoin_;
                 int code = m.code;
                 switch (m.op) {
-                    case JoinOp::Create: Emit([&](ClientListener& l) { l.OnCreateRoomFailed(code); }); break;
-                    case JoinOp::Join: Emit([&](ClientListener& l) { l.OnJoinRoomFailed(code); }); break;
-                    case JoinOp::Random: Emit([&](ClientListener& l) { l.OnJoinRandomFailed(code); }); break;
+                    case JoinOp::Create:
+                        Emit([&](ClientListener& l) { l.OnCreateRoomFailed(code); });
+                        break;
+                    case JoinOp::Join:
+                        Emit([&](ClientListener& l) { l.OnJoinRoomFailed(code); });
+                        break;
+                    case JoinOp::Random:
+                        Emit([&](ClientListener& l) { l.OnJoinRandomFailed(code); });
+                        break;
                 }
             } else if constexpr (std::is_same_v<T, FriendListMsg>) {
                 friends_ = std::move(m.friends);
@@ -330,7 +364,8 @@ void Client::Handle(ServerMessage& msg) {
                     Emit([&](ClientListener& l) { l.OnOwnershipChanged(o, previous); });
                 } else if constexpr (std::is_same_v<T, RpcDeliveryMsg>) {
                     if (!room_->objects.count(m.viewId)) return;  // unknown view: dropped
-                    RpcCall call{m.viewId, std::move(m.method), std::move(m.args), m.sender, m.senderWasMaster};
+                    RpcCall call{m.viewId, std::move(m.method), std::move(m.args), m.sender,
+                                 m.senderWasMaster};
                     Emit([&](ClientListener& l) { l.OnRpc(call); });
                 } else if constexpr (std::is_same_v<T, StreamDeliveryMsg>) {
                     auto it = room_->objects.find(m.viewId);
@@ -452,14 +487,16 @@ bool Client::SetLocalPlayerProperties(const Properties& delta) {
 
 bool Client::JoinRandomRoom(const Properties& expected, uint8_t expectedMaxPlayers) {
     if (!CanStartJoin()) return false;
-    if (!SendMessage(JoinRandomMsg{expected, expectedMaxPlayers, {nickname_, localProps_}})) return false;
+    if (!SendMessage(JoinRandomMsg{expected, expectedMaxPlayers, {nickname_, localProps_}}))
+        return false;
     StartJoin();
     return true;
 }
 
 bool Client::CreateRoom(const RoomOptions& o) {
     if (!CanStartJoin()) return false;
-    RoomSetup s{o.name, o.maxPlayers, o.visible, o.open, o.properties, o.lobbyKeys, o.emptyRoomTtlMs};
+    RoomSetup s{o.name,       o.maxPlayers, o.visible,       o.open,
+                o.properties, o.lobbyKeys,  o.emptyRoomTtlMs};
     if (!SendMessage(CreateRoomMsg{std::move(s), {nickname_, localProps_}})) return false;
     StartJoin();
     return true;
@@ -508,7 +545,8 @@ std::vector<const Player*> Client::Players() const {
 // ---------------------------------------------------------------- objects
 
 const NetworkObject* Client::Instantiate(const std::string& path, glm::vec3 position,
-                                         glm::quat rotation, uint8_t group, const ValueArray& data) {
+                                         glm::quat rotation, uint8_t group,
+                                         const ValueArray& data) {
     return InstantiateAs(false, path, position, rotation, group, data);
 }
 
@@ -612,12 +650,17 @@ bool Client::IsControlledHere(int32_t viewId) const {
 
 // ---------------------------------------------------------------- calls
 
-bool Client::Rpc(int32_t viewId, const std::string& method, RpcTarget target, const ValueArray& args) {
+bool Client::Rpc(int32_t viewId, const std::string& method, RpcTarget target,
+                 const ValueArray& args) {
     if (state_ != ClientState::InRoom || !FindObject(viewId)) return false;
     bool local = false, remote = false;
     switch (target.kind) {
-        case TargetKind::All: local = remote = true; break;
-        case TargetKind::Others: remote = true; break;
+        case TargetKind::All:
+            local = remote = true;
+            break;
+        case TargetKind::Others:
+            remote = true;
+            break;
         case TargetKind::Master:
             local = IsMaster();
             remote = !local;
@@ -630,7 +673,8 @@ bool Client::Rpc(int32_t viewId, const std::string& method, RpcTarget target, co
     }
     // Send first: a call made by the local handler then follows this one on
     // the wire too.
-    if (remote && !SendMessage(RpcMsg{viewId, method, target.kind, target.actor, args})) return false;
+    if (remote && !SendMessage(RpcMsg{viewId, method, target.kind, target.actor, args}))
+        return false;
     if (!remote && !EncodableMessage(RpcMsg{viewId, method, target.kind, target.actor, args})) {
         Error("relay client: call not made: over the protocol's limits");
         return false;

@@ -31,7 +31,8 @@ public:
     using Clock = std::function<uint64_t()>;  // monotonic milliseconds
     static uint64_t SteadyMs();
 
-    Client(ClientSettings settings, std::unique_ptr<ClientTransport> transport, Clock clock = SteadyMs);
+    Client(ClientSettings settings, std::unique_ptr<ClientTransport> transport,
+           Clock clock = SteadyMs);
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -82,12 +83,14 @@ public:
     // ---- network objects ----
     // Builds the local copy at once (OnObjectCreated fires inside) and returns
     // it; null when not in a room, out of view ids or over the server's limits.
-    const NetworkObject* Instantiate(const std::string& path, glm::vec3 position, glm::quat rotation,
-                                     uint8_t group, const ValueArray& data);
+    const NetworkObject* Instantiate(const std::string& path, glm::vec3 position,
+                                     glm::quat rotation, uint8_t group, const ValueArray& data);
     // Master only: an object of the room, with no owner, that outlives its creator.
     const NetworkObject* InstantiateRoomObject(const std::string& path, glm::vec3 position,
-                                               glm::quat rotation, uint8_t group, const ValueArray& data);
-    // The owner, or the master for a room object. Local at once, then sent.
+                                               glm::quat rotation, uint8_t group,
+                                               const ValueArray& data);
+    // The owner, or the master for a room object. Local at once (OnObjectDestroyed
+    // fires inside), then sent. Destroying what is gone already does nothing.
     bool Destroy(int32_t viewId);
     const NetworkObject* FindObject(int32_t viewId) const;
     std::vector<const NetworkObject*> Objects() const;  // in creation order

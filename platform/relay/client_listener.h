@@ -24,7 +24,7 @@ public:
     // Lobby and matchmaking.
     virtual void OnLobbyJoined() {}
     virtual void OnRoomListUpdated(const std::vector<RoomInfo>&) {}
-    virtual void OnRoomCreated() {}            // followed by OnRoomJoined
+    virtual void OnRoomCreated() {}  // followed by OnRoomJoined
     virtual void OnRoomJoined() {}
     virtual void OnCreateRoomFailed(int /*code*/) {}
     virtual void OnJoinRoomFailed(int /*code*/) {}
@@ -47,7 +47,8 @@ public:
     virtual void OnObjectDestroyed(const NetworkObject&) {}
     virtual void OnOwnershipChanged(const NetworkObject&, int32_t /*previousOwner*/) {}
     virtual void OnRpc(const RpcCall&) {}
-    virtual void OnStream(const NetworkObject&, const ValueArray& /*payload*/, int32_t /*sender*/) {}
+    virtual void OnStream(const NetworkObject&, const ValueArray& /*payload*/, int32_t /*sender*/) {
+    }
 };
 
 }  // namespace relay

@@ -27,11 +27,19 @@ struct ClientSettings {
     bool logErrorsOnly = false;
 };
 
-enum class ClientState { Disconnected, Connecting, Connected, InLobby, Joining, InRoom, Disconnecting };
+enum class ClientState {
+    Disconnected,
+    Connecting,
+    Connected,
+    InLobby,
+    Joining,
+    InRoom,
+    Disconnecting
+};
 const char* StateName(ClientState s);
 
 struct RoomOptions {
-    std::string name;  // empty: the server names the room
+    std::string name;        // empty: the server names the room
     uint8_t maxPlayers = 0;  // 0: the server's cap
     bool visible = true;
     bool open = true;

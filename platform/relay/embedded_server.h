@@ -26,7 +26,8 @@ struct EmbeddedOptions {
 class EmbeddedServer {
 public:
     // Null (and a reason in *error) when no loopback port could be bound.
-    static std::unique_ptr<EmbeddedServer> Start(EmbeddedOptions options = {}, std::string* error = nullptr);
+    static std::unique_ptr<EmbeddedServer> Start(EmbeddedOptions options = {},
+                                                 std::string* error = nullptr);
     ~EmbeddedServer();
     EmbeddedServer(const EmbeddedServer&) = delete;
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;

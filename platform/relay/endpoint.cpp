@@ -6,7 +6,8 @@ namespace relay {
 
 std::optional<Endpoint> ParseEndpoint(std::string_view text) {
     size_t colon = text.rfind(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size())
+        return std::nullopt;
     std::string_view host = text.substr(0, colon), port = text.substr(colon + 1);
     if (host.find(':') != std::string_view::npos || port.size() > 5) return std::nullopt;
     unsigned value = 0;

@@ -29,14 +29,16 @@ public:
         if (!peer_) return false;
         // ENet gives up once a reliable message has been resent resendLimit
         // times (2^(attempts-1) >= limit) or the timeout passed.
-        enet_peer_timeout(peer_, 1u << resendLimit_, std::max<uint32_t>(timeoutMs_ / 2, 1), timeoutMs_);
+        enet_peer_timeout(peer_, 1u << resendLimit_, std::max<uint32_t>(timeoutMs_ / 2, 1),
+                          timeoutMs_);
         connected_ = closing_ = false;
         return true;
     }
 
     void Send(Channel channel, std::span<const uint8_t> bytes) override {
         if (!peer_ || !connected_ || closing_) return;
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), enet::PacketFlags(channel));
+        ENetPacket* packet =
+            enet_packet_create(bytes.data(), bytes.size(), enet::PacketFlags(channel));
         if (packet && enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) < 0)
             enet_packet_destroy(packet);
     }
@@ -66,7 +68,8 @@ public:
             switch (ev.type) {
                 case ENET_EVENT_TYPE_CONNECT:
                     connected_ = true;
-                    out.push_back({EventKind::Connected, Channel::Reliable, {}, DisconnectCause::None});
+                    out.push_back(
+                        {EventKind::Connected, Channel::Reliable, {}, DisconnectCause::None});
                     break;
                 case ENET_EVENT_TYPE_RECEIVE:
                     out.push_back({EventKind::Received, enet::ChannelOf(ev.channelID),
@@ -76,17 +79,22 @@ public:
                     break;
                 case ENET_EVENT_TYPE_DISCONNECT: {
                     DisconnectCause cause = DisconnectCause::None;
-                    if (ev.data != 0 && ev.data <= static_cast<enet_uint32>(DisconnectCause::PropertyLimit))
+                    if (ev.data != 0 &&
+                        ev.data <= static_cast<enet_uint32>(DisconnectCause::PropertyLimit))
                         cause = static_cast<DisconnectCause>(ev.data);
-                    else if (ev.data != 0) cause = DisconnectCause::TransportError;
-                    else if (!connected_) cause = DisconnectCause::ServerUnreachable;
-                    else if (!closing_) cause = DisconnectCause::Timeout;
+                    else if (ev.data != 0)
+                        cause = DisconnectCause::TransportError;
+                    else if (!connected_)
+                        cause = DisconnectCause::ServerUnreachable;
+                    else if (!closing_)
+                        cause = DisconnectCause::Timeout;
                     out.push_back({EventKind::Disconnected, Channel::Reliable, {}, cause});
                     peer_ = nullptr;  // ENet has reset it already
                     connected_ = closing_ = false;
                     break;
                 }
-                case ENET_EVENT_TYPE_NONE: break;
+                case ENET_EVENT_TYPE_NONE:
+                    break;
             }
         }
     }

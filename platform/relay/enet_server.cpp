@@ -13,13 +13,16 @@ class EnetServer::Output : public ServerOutput {
 public:
     std::unordered_map<ConnId, ENetPeer*> peers;
 
-    void Send(std::span<const ConnId> to, Channel channel, std::span<const uint8_t> bytes) override {
+    void Send(std::span<const ConnId> to, Channel channel,
+              std::span<const uint8_t> bytes) override {
         // One packet shared by every receiver; ENet counts the references.
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), enet::PacketFlags(channel));
+        ENetPacket* packet =
+            enet_packet_create(bytes.data(), bytes.size(), enet::PacketFlags(channel));
         if (!packet) return;
         for (ConnId id : to) {
             auto it = peers.find(id);
-            if (it != peers.end()) enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet);
+            if (it != peers.end())
+                enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet);
         }
         if (packet->referenceCount == 0) enet_packet_destroy(packet);
     }
@@ -35,15 +38,16 @@ public:
     }
 };
 
-std::unique_ptr<EnetServer> EnetServer::Bind(const Endpoint& at, ServerConfig config, std::string* error,
-                                             ServerClock clock) {
+std::unique_ptr<EnetServer> EnetServer::Bind(const Endpoint& at, ServerConfig config,
+                                             std::string* error, ServerClock clock) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return nullptr;
     };
     if (!enet::EnsureInitialized()) return fail("ENet failed to initialize");
     ENetAddress address{};
-    if (enet_address_set_host(&address, at.host.c_str()) != 0) return fail("cannot resolve " + at.host);
+    if (enet_address_set_host(&address, at.host.c_str()) != 0)
+        return fail("cannot resolve " + at.host);
     address.port = at.port;
     size_t peers = std::clamp<size_t>(config.limits.maxClients, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     ENetHost* host = enet_host_create(&address, peers, kChannelCount, 0, 0);
@@ -118,7 +122,8 @@ void EnetServer::Handle(ENetEvent& ev) {
             }
             break;
         }
-        case ENET_EVENT_TYPE_NONE: break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
     }
 }
 

@@ -20,7 +20,8 @@ class EnetServer {
 public:
     // Null (and a reason in *error) when the address does not resolve or bind.
     // Port 0 takes a free port; port() tells which.
-    static std::unique_ptr<EnetServer> Bind(const Endpoint& at, ServerConfig config, std::string* error,
+    static std::unique_ptr<EnetServer> Bind(const Endpoint& at, ServerConfig config,
+                                            std::string* error,
                                             ServerClock clock = ServerClock::System());
     ~EnetServer();
     EnetServer(const EnetServer&) = delete;

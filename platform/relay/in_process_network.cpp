@@ -73,9 +73,12 @@ InProcessNetwork::~InProcessNetwork() {
     for (auto& [id, link] : links_) link->Orphan();
 }
 
-std::unique_ptr<ClientTransport> InProcessNetwork::NewTransport() { return std::make_unique<Link>(*this); }
+std::unique_ptr<ClientTransport> InProcessNetwork::NewTransport() {
+    return std::make_unique<Link>(*this);
+}
 
-void InProcessNetwork::Send(std::span<const ConnId> to, Channel channel, std::span<const uint8_t> bytes) {
+void InProcessNetwork::Send(std::span<const ConnId> to, Channel channel,
+                            std::span<const uint8_t> bytes) {
     for (ConnId id : to) {
         auto it = links_.find(id);
         if (it != links_.end()) it->second->Deliver(channel, bytes);

@@ -4,7 +4,8 @@
 
 namespace relay {
 
-bool MatchesRandomJoin(const RoomFacts& room, const Properties& expected, uint8_t expectedMaxPlayers) {
+bool MatchesRandomJoin(const RoomFacts& room, const Properties& expected,
+                       uint8_t expectedMaxPlayers) {
     if (!room.visible || !room.open) return false;
     if (room.playerCount == 0 || room.playerCount >= room.maxPlayers) return false;
     if (expectedMaxPlayers != 0 && expectedMaxPlayers != room.maxPlayers) return false;

@@ -22,6 +22,7 @@ struct RoomFacts {
     const std::vector<std::string>* lobbyKeys = nullptr;
 };
 
-bool MatchesRandomJoin(const RoomFacts& room, const Properties& expected, uint8_t expectedMaxPlayers);
+bool MatchesRandomJoin(const RoomFacts& room, const Properties& expected,
+                       uint8_t expectedMaxPlayers);
 
 }  // namespace relay

@@ -22,7 +22,9 @@ struct Out {
     void Props(const Properties& p) { w.Props(p); }
     void StrList(const std::vector<std::string>& l, size_t, size_t) { w.StrList(l); }
     template <typename E>
-    void Enum(E e, E, E) { w.U8(static_cast<uint8_t>(e)); }
+    void Enum(E e, E, E) {
+        w.U8(static_cast<uint8_t>(e));
+    }
     template <typename T, typename F>
     void List(std::vector<T>& l, size_t, F each) {
         size_t n = std::min(l.size(), kWireMaxLength);
@@ -92,7 +94,8 @@ struct Check {
     }
     void StrList(const std::vector<std::string>& l, size_t maxCount, size_t maxLen) {
         ok = ok && l.size() <= maxCount &&
-             std::all_of(l.begin(), l.end(), [&](const std::string& s) { return s.size() <= maxLen; });
+             std::all_of(l.begin(), l.end(),
+                         [&](const std::string& s) { return s.size() <= maxLen; });
     }
     template <typename E>
     void Enum(E, E, E) {}
@@ -105,7 +108,8 @@ struct Check {
 
 using namespace wire_limit;
 
-template <class Io> void Fields(Io& io, RoomSetup& m) {
+template <class Io>
+void Fields(Io& io, RoomSetup& m) {
     io.Str(m.name, kName);
     io.U8(m.maxPlayers);
     io.Bool(m.visible);
@@ -114,17 +118,20 @@ template <class Io> void Fields(Io& io, RoomSetup& m) {
     io.StrList(m.lobbyKeys, kLobbyKeys, kKey);
     io.U32(m.emptyRoomTtlMs);
 }
-template <class Io> void Fields(Io& io, JoinAs& m) {
+template <class Io>
+void Fields(Io& io, JoinAs& m) {
     io.Str(m.nickname, kName);
     io.Props(m.properties);
 }
-template <class Io> void Fields(Io& io, PlayerInfo& m) {
+template <class Io>
+void Fields(Io& io, PlayerInfo& m) {
     io.I32(m.actor);
     io.Str(m.nickname, kName);
     io.Str(m.userId, kUserId);
     io.Props(m.properties);
 }
-template <class Io> void Fields(Io& io, ObjectSpawn& m) {
+template <class Io>
+void Fields(Io& io, ObjectSpawn& m) {
     io.I32(m.viewId);
     io.Str(m.path, kPath);
     io.Vec3(m.position);
@@ -133,7 +140,8 @@ template <class Io> void Fields(Io& io, ObjectSpawn& m) {
     io.Values(m.data);
     io.Bool(m.roomObject);
 }
-template <class Io> void Fields(Io& io, HelloMsg& m) {
+template <class Io>
+void Fields(Io& io, HelloMsg& m) {
     io.U16(m.protocol);
     io.Str(m.appId, kName);
     io.Str(m.gameVersion, kName);
@@ -141,149 +149,209 @@ template <class Io> void Fields(Io& io, HelloMsg& m) {
     io.Str(m.ticket, kTicket);
     io.U32(m.clientTimeMs);
 }
-template <class Io> void Fields(Io&, JoinLobbyMsg&) {}
-template <class Io> void Fields(Io& io, CreateRoomMsg& m) {
+template <class Io>
+void Fields(Io&, JoinLobbyMsg&) {}
+template <class Io>
+void Fields(Io& io, CreateRoomMsg& m) {
     Fields(io, m.setup);
     Fields(io, m.player);
 }
-template <class Io> void Fields(Io& io, JoinRoomMsg& m) {
+template <class Io>
+void Fields(Io& io, JoinRoomMsg& m) {
     io.Str(m.name, kName);
     Fields(io, m.player);
 }
-template <class Io> void Fields(Io& io, JoinRandomMsg& m) {
+template <class Io>
+void Fields(Io& io, JoinRandomMsg& m) {
     io.Props(m.expected);
     io.U8(m.expectedMaxPlayers);
     Fields(io, m.player);
 }
-template <class Io> void Fields(Io& io, UpdateRoomMsg& m) {
+template <class Io>
+void Fields(Io& io, UpdateRoomMsg& m) {
     io.Props(m.delta);
     io.U8(m.flags);
     io.Bool(m.open);
     io.Bool(m.visible);
 }
-template <class Io> void Fields(Io& io, SetPlayerPropsMsg& m) { io.Props(m.delta); }
-template <class Io> void Fields(Io& io, InstantiateMsg& m) { Fields(io, m.spawn); }
-template <class Io> void Fields(Io& io, DestroyMsg& m) { io.I32(m.viewId); }
-template <class Io> void Fields(Io& io, RequestOwnershipMsg& m) { io.I32(m.viewId); }
-template <class Io> void Fields(Io& io, RpcMsg& m) {
+template <class Io>
+void Fields(Io& io, SetPlayerPropsMsg& m) {
+    io.Props(m.delta);
+}
+template <class Io>
+void Fields(Io& io, InstantiateMsg& m) {
+    Fields(io, m.spawn);
+}
+template <class Io>
+void Fields(Io& io, DestroyMsg& m) {
+    io.I32(m.viewId);
+}
+template <class Io>
+void Fields(Io& io, RequestOwnershipMsg& m) {
+    io.I32(m.viewId);
+}
+template <class Io>
+void Fields(Io& io, RpcMsg& m) {
     io.I32(m.viewId);
     io.Str(m.method, kMethod);
     io.Enum(m.target, TargetKind::All, TargetKind::Player);
     io.I32(m.targetActor);
     io.Values(m.args);
 }
-template <class Io> void Fields(Io& io, StreamMsg& m) {
+template <class Io>
+void Fields(Io& io, StreamMsg& m) {
     io.I32(m.viewId);
     io.Values(m.payload);
 }
-template <class Io> void Fields(Io& io, PingMsg& m) { io.U32(m.clientTimeMs); }
-template <class Io> void Fields(Io& io, FindFriendsMsg& m) { io.StrList(m.userIds, kFriends, kUserId); }
+template <class Io>
+void Fields(Io& io, PingMsg& m) {
+    io.U32(m.clientTimeMs);
+}
+template <class Io>
+void Fields(Io& io, FindFriendsMsg& m) {
+    io.StrList(m.userIds, kFriends, kUserId);
+}
 
-template <class Io> void Fields(Io& io, AnnouncedLimits& m) {
+template <class Io>
+void Fields(Io& io, AnnouncedLimits& m) {
     io.U32(m.maxMessageBytes);
     io.U32(m.maxMessagesPerSecond);
     io.U16(m.maxObjectsPerClient);
     io.U16(m.maxObjectsPerRoom);
 }
-template <class Io> void Fields(Io& io, WelcomeMsg& m) {
+template <class Io>
+void Fields(Io& io, WelcomeMsg& m) {
     io.U16(m.protocol);
     io.Str(m.userId, kUserId);
     io.U32(m.clientTimeEcho);
     io.U32(m.serverTimeMs);
     Fields(io, m.limits);
 }
-template <class Io> void Fields(Io&, LobbyJoinedMsg&) {}
-template <class Io> void Fields(Io& io, RoomInfo& m) {
+template <class Io>
+void Fields(Io&, LobbyJoinedMsg&) {}
+template <class Io>
+void Fields(Io& io, RoomInfo& m) {
     io.Str(m.name, kName);
     io.U8(m.playerCount);
     io.U8(m.maxPlayers);
     io.Bool(m.open);
     io.Props(m.lobbyProperties);
 }
-template <class Io> void Fields(Io& io, RoomListMsg& m) {
+template <class Io>
+void Fields(Io& io, RoomListMsg& m) {
     io.List(m.rooms, kRoomList, [&](RoomInfo& e) { Fields(io, e); });
 }
-template <class Io> void Fields(Io& io, RoomJoinedMsg& m) {
+template <class Io>
+void Fields(Io& io, RoomJoinedMsg& m) {
     io.Bool(m.created);
     Fields(io, m.room);
     io.I32(m.localActor);
     io.I32(m.masterActor);
     io.List(m.players, kPlayers, [&](PlayerInfo& e) { Fields(io, e); });
 }
-template <class Io> void Fields(Io& io, JoinFailedMsg& m) {
+template <class Io>
+void Fields(Io& io, JoinFailedMsg& m) {
     io.Enum(m.op, JoinOp::Create, JoinOp::Random);
     io.I32(m.code);
 }
-template <class Io> void Fields(Io& io, PlayerEnteredMsg& m) { Fields(io, m.player); }
-template <class Io> void Fields(Io& io, PlayerLeftMsg& m) {
+template <class Io>
+void Fields(Io& io, PlayerEnteredMsg& m) {
+    Fields(io, m.player);
+}
+template <class Io>
+void Fields(Io& io, PlayerLeftMsg& m) {
     io.I32(m.actor);
     io.I32(m.newMaster);
 }
-template <class Io> void Fields(Io& io, RoomUpdatedMsg& m) {
+template <class Io>
+void Fields(Io& io, RoomUpdatedMsg& m) {
     io.I32(m.writer);
     io.Props(m.delta);
     io.U8(m.flags);
     io.Bool(m.open);
     io.Bool(m.visible);
 }
-template <class Io> void Fields(Io& io, PlayerPropsChangedMsg& m) {
+template <class Io>
+void Fields(Io& io, PlayerPropsChangedMsg& m) {
     io.I32(m.actor);
     io.Props(m.delta);
 }
-template <class Io> void Fields(Io& io, ObjectCreatedMsg& m) {
+template <class Io>
+void Fields(Io& io, ObjectCreatedMsg& m) {
     Fields(io, m.spawn);
     io.I32(m.creator);
     io.I32(m.owner);
     io.Bool(m.hasStream);
     io.Values(m.lastStream);
 }
-template <class Io> void Fields(Io& io, ObjectRejectedMsg& m) { io.I32(m.viewId); }
-template <class Io> void Fields(Io& io, ObjectDestroyedMsg& m) { io.I32(m.viewId); }
-template <class Io> void Fields(Io& io, OwnerChangedMsg& m) {
+template <class Io>
+void Fields(Io& io, ObjectRejectedMsg& m) {
+    io.I32(m.viewId);
+}
+template <class Io>
+void Fields(Io& io, ObjectDestroyedMsg& m) {
+    io.I32(m.viewId);
+}
+template <class Io>
+void Fields(Io& io, OwnerChangedMsg& m) {
     io.I32(m.viewId);
     io.I32(m.owner);
 }
-template <class Io> void Fields(Io& io, RpcDeliveryMsg& m) {
+template <class Io>
+void Fields(Io& io, RpcDeliveryMsg& m) {
     io.I32(m.viewId);
     io.Str(m.method, kMethod);
     io.I32(m.sender);
     io.Bool(m.senderWasMaster);
     io.Values(m.args);
 }
-template <class Io> void Fields(Io& io, StreamDeliveryMsg& m) {
+template <class Io>
+void Fields(Io& io, StreamDeliveryMsg& m) {
     io.I32(m.viewId);
     io.I32(m.sender);
     io.Values(m.payload);
 }
-template <class Io> void Fields(Io& io, PongMsg& m) {
+template <class Io>
+void Fields(Io& io, PongMsg& m) {
     io.U32(m.clientTimeEcho);
     io.U32(m.serverTimeMs);
 }
-template <class Io> void Fields(Io& io, FriendInfo& m) {
+template <class Io>
+void Fields(Io& io, FriendInfo& m) {
     io.Str(m.userId, kUserId);
     io.Bool(m.online);
     io.Bool(m.inRoom);
     io.Str(m.roomName, kName);
 }
-template <class Io> void Fields(Io& io, FriendListMsg& m) {
+template <class Io>
+void Fields(Io& io, FriendListMsg& m) {
     io.List(m.friends, kFriends, [&](FriendInfo& e) { Fields(io, e); });
 }
 
 // Type byte of each alternative, in variant order.
 constexpr MessageType kClientTypes[] = {
-    MessageType::Hello,       MessageType::JoinLobby,        MessageType::CreateRoom,
-    MessageType::JoinRoom,    MessageType::JoinRandom,       MessageType::UpdateRoom,
-    MessageType::SetPlayerProps, MessageType::Instantiate,   MessageType::Destroy,
-    MessageType::RequestOwnership, MessageType::Rpc,         MessageType::Stream,
-    MessageType::Ping,        MessageType::FindFriends,
+    MessageType::Hello,
+    MessageType::JoinLobby,
+    MessageType::CreateRoom,
+    MessageType::JoinRoom,
+    MessageType::JoinRandom,
+    MessageType::UpdateRoom,
+    MessageType::SetPlayerProps,
+    MessageType::Instantiate,
+    MessageType::Destroy,
+    MessageType::RequestOwnership,
+    MessageType::Rpc,
+    MessageType::Stream,
+    MessageType::Ping,
+    MessageType::FindFriends,
 };
 constexpr MessageType kServerTypes[] = {
-    MessageType::Welcome,        MessageType::LobbyJoined,     MessageType::RoomList,
-    MessageType::RoomJoined,     MessageType::JoinFailed,      MessageType::PlayerEntered,
-    MessageType::PlayerLeft,     MessageType::RoomUpdated,     MessageType::PlayerPropsChanged,
-    MessageType::ObjectCreated,  MessageType::ObjectRejected,  MessageType::ObjectDestroyed,
-    MessageType::OwnerChanged,   MessageType::RpcDelivery,     MessageType::StreamDelivery,
-    MessageType::Pong,           MessageType::FriendList,
+    MessageType::Welcome,       MessageType::LobbyJoined,    MessageType::RoomList,
+    MessageType::RoomJoined,    MessageType::JoinFailed,     MessageType::PlayerEntered,
+    MessageType::PlayerLeft,    MessageType::RoomUpdated,    MessageType::PlayerPropsChanged,
+    MessageType::ObjectCreated, MessageType::ObjectRejected, MessageType::ObjectDestroyed,
+    MessageType::OwnerChanged,  MessageType::RpcDelivery,    MessageType::StreamDelivery,
+    MessageType::Pong,          MessageType::FriendList,
 };
 static_assert(std::size(kClientTypes) == std::variant_size_v<ClientMessage>);
 static_assert(std::size(kServerTypes) == std::variant_size_v<ServerMessage>);
@@ -291,8 +359,10 @@ static_assert(std::size(kServerTypes) == std::variant_size_v<ServerMessage>);
 template <typename M, typename Variant, size_t I = 0>
 constexpr size_t IndexIn() {
     static_assert(I < std::variant_size_v<Variant>, "not a message of this direction");
-    if constexpr (std::is_same_v<M, std::variant_alternative_t<I, Variant>>) return I;
-    else return IndexIn<M, Variant, I + 1>();
+    if constexpr (std::is_same_v<M, std::variant_alternative_t<I, Variant>>)
+        return I;
+    else
+        return IndexIn<M, Variant, I + 1>();
 }
 
 template <typename M, typename Variant, size_t N>
@@ -306,14 +376,19 @@ void EncodeOne(WireWriter& w, const M& m, const MessageType (&types)[N]) {
 
 template <typename M, typename Variant, size_t I = 0>
 constexpr bool IsAlternative() {
-    if constexpr (I == std::variant_size_v<Variant>) return false;
-    else if constexpr (std::is_same_v<M, std::variant_alternative_t<I, Variant>>) return true;
-    else return IsAlternative<M, Variant, I + 1>();
+    if constexpr (I == std::variant_size_v<Variant>)
+        return false;
+    else if constexpr (std::is_same_v<M, std::variant_alternative_t<I, Variant>>)
+        return true;
+    else
+        return IsAlternative<M, Variant, I + 1>();
 }
 
 template <typename Variant, size_t N>
 void EncodeVariant(WireWriter& w, const Variant& m, const MessageType (&types)[N]) {
-    std::visit([&](const auto& msg) { EncodeOne<std::decay_t<decltype(msg)>, Variant>(w, msg, types); }, m);
+    std::visit(
+        [&](const auto& msg) { EncodeOne<std::decay_t<decltype(msg)>, Variant>(w, msg, types); },
+        m);
 }
 
 template <typename Variant, size_t I = 0>
@@ -333,7 +408,8 @@ std::optional<Variant> DecodeAt(size_t index, WireReader& r) {
 }
 
 template <typename Variant, size_t N>
-std::optional<Variant> DecodeVariant(std::span<const uint8_t> bytes, const MessageType (&types)[N]) {
+std::optional<Variant> DecodeVariant(std::span<const uint8_t> bytes,
+                                     const MessageType (&types)[N]) {
     WireReader r(bytes);
     uint8_t type = r.U8();
     if (!r.ok()) return std::nullopt;
@@ -346,8 +422,10 @@ std::optional<Variant> DecodeVariant(std::span<const uint8_t> bytes, const Messa
 
 template <typename M>
 void EncodeMessage(WireWriter& w, const M& m) {
-    if constexpr (IsAlternative<M, ClientMessage>()) EncodeOne<M, ClientMessage>(w, m, kClientTypes);
-    else EncodeOne<M, ServerMessage>(w, m, kServerTypes);
+    if constexpr (IsAlternative<M, ClientMessage>())
+        EncodeOne<M, ClientMessage>(w, m, kClientTypes);
+    else
+        EncodeOne<M, ServerMessage>(w, m, kServerTypes);
 }
 
 template <typename M>
@@ -404,8 +482,12 @@ template bool EncodableMessage(const StreamMsg&);
 template bool EncodableMessage(const PingMsg&);
 template bool EncodableMessage(const FindFriendsMsg&);
 
-void EncodeTo(WireWriter& w, const ClientMessage& m) { EncodeVariant(w, m, kClientTypes); }
-void EncodeTo(WireWriter& w, const ServerMessage& m) { EncodeVariant(w, m, kServerTypes); }
+void EncodeTo(WireWriter& w, const ClientMessage& m) {
+    EncodeVariant(w, m, kClientTypes);
+}
+void EncodeTo(WireWriter& w, const ServerMessage& m) {
+    EncodeVariant(w, m, kServerTypes);
+}
 
 Bytes Encode(const ClientMessage& m) {
     WireWriter w;

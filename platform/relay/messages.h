@@ -56,7 +56,7 @@ enum class MessageType : uint8_t {
 // ---- shared pieces ----
 
 struct RoomSetup {
-    std::string name;  // empty: the server names the room
+    std::string name;        // empty: the server names the room
     uint8_t maxPlayers = 0;  // 0: the server's cap
     bool visible = true;
     bool open = true;

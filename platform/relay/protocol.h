@@ -31,22 +31,22 @@ inline constexpr int kInvalidRequest = 32762;  // e.g. bad options, already in a
 // Why a connection ended; travels as the ENet disconnect data.
 enum class DisconnectCause : uint32_t {
     None = 0,
-    ClientRequest = 1,     // this client asked to disconnect
-    ServerUnreachable = 2, // the transport never connected
-    Timeout = 3,           // the peer went silent for the timeout
-    TicketInvalid = 4,     // wrong ticket for the user id
+    ClientRequest = 1,      // this client asked to disconnect
+    ServerUnreachable = 2,  // the transport never connected
+    Timeout = 3,            // the peer went silent for the timeout
+    TicketInvalid = 4,      // wrong ticket for the user id
     TicketExpired = 5,
     ProtocolMismatch = 6,
-    BadMessages = 7,       // kept sending malformed or out-of-place messages
+    BadMessages = 7,  // kept sending malformed or out-of-place messages
     MessageTooLarge = 8,
     RateLimit = 9,
     ObjectLimit = 10,
-    Replaced = 11,         // the same user id joined the room on a newer connection
+    Replaced = 11,  // the same user id joined the room on a newer connection
     ServerShutdown = 12,
     ServerFull = 13,
     GuestsNotAllowed = 14,
-    TransportError = 15,   // the link failed for another reason
-    PropertyLimit = 16,    // a room or player property table grew past the limit
+    TransportError = 15,  // the link failed for another reason
+    PropertyLimit = 16,   // a room or player property table grew past the limit
 };
 std::string_view CauseName(DisconnectCause cause);
 
@@ -65,12 +65,12 @@ struct RpcTarget {
 // Text and count limits checked on decode (the server's own limits in
 // ServerLimits come on top).
 namespace wire_limit {
-inline constexpr size_t kName = 64;       // application id, version, nickname, room name
+inline constexpr size_t kName = 64;  // application id, version, nickname, room name
 inline constexpr size_t kUserId = 128;
 inline constexpr size_t kTicket = 128;
-inline constexpr size_t kPath = 256;      // template path of a network object
-inline constexpr size_t kMethod = 64;     // remote-call method name
-inline constexpr size_t kKey = 64;        // property key
+inline constexpr size_t kPath = 256;        // template path of a network object
+inline constexpr size_t kMethod = 64;       // remote-call method name
+inline constexpr size_t kKey = 64;          // property key
 inline constexpr size_t kProperties = 256;  // keys in one table or delta
 inline constexpr size_t kLobbyKeys = 32;
 inline constexpr size_t kFriends = 256;
@@ -86,8 +86,12 @@ inline constexpr int32_t kMaxRoomViewId = 999;
 // Highest actor whose view ids still fit an int32.
 inline constexpr int32_t kMaxActor = 2147482;
 
-inline bool IsRoomViewId(int32_t viewId) { return viewId >= 1 && viewId <= kMaxRoomViewId; }
-inline int32_t ActorOfViewId(int32_t viewId) { return viewId / kViewsPerActor; }
+inline bool IsRoomViewId(int32_t viewId) {
+    return viewId >= 1 && viewId <= kMaxRoomViewId;
+}
+inline int32_t ActorOfViewId(int32_t viewId) {
+    return viewId / kViewsPerActor;
+}
 inline bool IsPlayerViewIdOf(int32_t viewId, int32_t actor) {
     return actor >= 1 && actor <= kMaxActor && ActorOfViewId(viewId) == actor &&
            viewId % kViewsPerActor != 0;

@@ -16,10 +16,10 @@ struct ServerLimits {
     uint32_t maxBadMessages = 20;        // malformed or out-of-place, before a disconnect
     uint16_t maxObjectsPerClient = 500;  // live objects a client created
     uint16_t maxObjectsPerRoom = 1000;
-    uint8_t maxPlayersPerRoom = 16;      // cap; also the size of a room created with 0
-    uint16_t maxProperties = 64;         // keys of one room's or one player's table
-    uint32_t maxEmptyRoomTtlMs = 300000; // longer asks are cut to this
-    uint32_t peerTimeoutMs = 10000;      // silence after which a client is dropped
+    uint8_t maxPlayersPerRoom = 16;       // cap; also the size of a room created with 0
+    uint16_t maxProperties = 64;          // keys of one room's or one player's table
+    uint32_t maxEmptyRoomTtlMs = 300000;  // longer asks are cut to this
+    uint32_t peerTimeoutMs = 10000;       // silence after which a client is dropped
     uint32_t maxClients = 4000;
     uint32_t lobbyUpdateIntervalMs = 500;  // at most one room-list push per world per interval
     uint16_t maxLobbyRooms = 500;          // rooms listed in one push, oldest first
@@ -28,15 +28,16 @@ struct ServerLimits {
 struct ServerConfig {
     ticket::Key ticketKey{};
     ServerLimits limits;
-    bool allowGuests = true;         // clients without a user id get a server-made one
-    uint32_t serverTimeStartMs = 0;  // where the 32-bit server clock starts (tests start it near the wrap)
-    uint64_t seed = 0;               // room and guest names; 0 picks one from the OS
+    bool allowGuests = true;  // clients without a user id get a server-made one
+    uint32_t serverTimeStartMs =
+        0;              // where the 32-bit server clock starts (tests start it near the wrap)
+    uint64_t seed = 0;  // room and guest names; 0 picks one from the OS
 };
 
 // Time as the server core sees it; injected so tests control it.
 struct ServerClock {
-    std::function<uint64_t()> nowMs;        // monotonic milliseconds
-    std::function<int64_t()> unixSeconds;   // wall clock, for ticket expiry
+    std::function<uint64_t()> nowMs;       // monotonic milliseconds
+    std::function<int64_t()> unixSeconds;  // wall clock, for ticket expiry
     static ServerClock System();
 };
 

@@ -9,27 +9,40 @@
 namespace relay {
 
 ServerClock ServerClock::System() {
-    return {[] {
-                return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 std::chrono::steady_clock::now().time_since_epoch())
-                                                 .count());
-            },
-            [] { return static_cast<int64_t>(std::time(nullptr)); }};
+    return {
+        [] {
+            return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now().time_since_epoch())
+                                             .count());
+        },
+        [] { return static_cast<int64_t>(std::time(nullptr)); }};
 }
 
 ServerCore::ServerCore(ServerConfig config, ServerOutput& output, ServerClock clock)
     : impl_(std::make_unique<Impl>(std::move(config), output, std::move(clock))) {}
 ServerCore::~ServerCore() = default;
 
-void ServerCore::OnConnect(ConnId conn) { impl_->OnConnect(conn); }
+void ServerCore::OnConnect(ConnId conn) {
+    impl_->OnConnect(conn);
+}
 void ServerCore::OnReceive(ConnId conn, Channel channel, std::span<const uint8_t> bytes) {
     impl_->OnReceive(conn, channel, bytes);
 }
-void ServerCore::OnDisconnect(ConnId conn) { impl_->OnDisconnect(conn); }
-void ServerCore::Tick() { impl_->Tick(); }
-void ServerCore::Shutdown() { impl_->Shutdown(); }
-uint32_t ServerCore::ServerTimeMs() const { return impl_->ServerTimeMs(); }
-const ServerConfig& ServerCore::config() const { return impl_->config_; }
+void ServerCore::OnDisconnect(ConnId conn) {
+    impl_->OnDisconnect(conn);
+}
+void ServerCore::Tick() {
+    impl_->Tick();
+}
+void ServerCore::Shutdown() {
+    impl_->Shutdown();
+}
+uint32_t ServerCore::ServerTimeMs() const {
+    return impl_->ServerTimeMs();
+}
+const ServerConfig& ServerCore::config() const {
+    return impl_->config_;
+}
 
 ServerStats ServerCore::Stats() const {
     ServerStats s = impl_->stats_;
@@ -44,7 +57,8 @@ ServerCore::Impl::Impl(ServerConfig config, ServerOutput& output, ServerClock cl
     startMs_ = clock_.nowMs();
     lastTimeoutScanMs_ = startMs_;
     uint64_t seed = config_.seed;
-    if (seed == 0) seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    if (seed == 0)
+        seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     rng_.seed(seed);
 }
 
@@ -85,8 +99,9 @@ void ServerCore::Impl::OnReceive(ConnId id, Channel channel, std::span<const uin
     const ServerLimits& lim = config_.limits;
 
     if (bytes.size() > lim.maxMessageBytes) {
-        CloseConnection(c, DisconnectCause::MessageTooLarge,
-                        fmt::format("message of {} bytes, limit {}", bytes.size(), lim.maxMessageBytes));
+        CloseConnection(
+            c, DisconnectCause::MessageTooLarge,
+            fmt::format("message of {} bytes, limit {}", bytes.size(), lim.maxMessageBytes));
     } else if (now - c.rateWindowStartMs >= 1000) {
         c.rateWindowStartMs = now;
         c.rateCount = 1;
@@ -108,8 +123,9 @@ void ServerCore::Impl::OnReceive(ConnId id, Channel channel, std::span<const uin
         if (c.welcomed) {
             Bad(c, "second hello");
         } else if (hello->protocol != kProtocolVersion) {
-            CloseConnection(c, DisconnectCause::ProtocolMismatch,
-                            fmt::format("protocol {}, server speaks {}", hello->protocol, kProtocolVersion));
+            CloseConnection(
+                c, DisconnectCause::ProtocolMismatch,
+                fmt::format("protocol {}, server speaks {}", hello->protocol, kProtocolVersion));
         } else {
             if (hello->userId.empty()) {
                 if (!config_.allowGuests) {
@@ -121,8 +137,11 @@ void ServerCore::Impl::OnReceive(ConnId id, Channel channel, std::span<const uin
                     } while (w != worlds_.end() && w->second->online.count(c.userId));
                 }
             } else {
-                switch (ticket::Check(config_.ticketKey, hello->userId, hello->ticket, clock_.unixSeconds())) {
-                    case ticket::Verdict::Valid: c.userId = hello->userId; break;
+                switch (ticket::Check(config_.ticketKey, hello->userId, hello->ticket,
+                                      clock_.unixSeconds())) {
+                    case ticket::Verdict::Valid:
+                        c.userId = hello->userId;
+                        break;
                     case ticket::Verdict::Expired:
                         CloseConnection(c, DisconnectCause::TicketExpired, "expired ticket");
                         break;
@@ -213,20 +232,24 @@ void ServerCore::Impl::Tick() {
 void ServerCore::Impl::Shutdown() {
     std::vector<Connection*> all;
     for (auto& [id, c] : conns_) all.push_back(c.get());
-    for (Connection* c : all) CloseConnection(*c, DisconnectCause::ServerShutdown, "server shutting down");
+    for (Connection* c : all)
+        CloseConnection(*c, DisconnectCause::ServerShutdown, "server shutting down");
     graveyard_.clear();
 }
 
 void ServerCore::Impl::Bad(Connection& c, const char* what) {
     ++stats_.badMessages;
     ++c.badCount;
-    if (c.badCount == 1) engine::Log::Debugf("relay: connection {}: dropped a bad message ({})", c.id, what);
+    if (c.badCount == 1)
+        engine::Log::Debugf("relay: connection {}: dropped a bad message ({})", c.id, what);
     if (c.badCount > config_.limits.maxBadMessages)
         CloseConnection(c, DisconnectCause::BadMessages,
-                        fmt::format("more than {} bad messages, last: {}", config_.limits.maxBadMessages, what));
+                        fmt::format("more than {} bad messages, last: {}",
+                                    config_.limits.maxBadMessages, what));
 }
 
-void ServerCore::Impl::CloseConnection(Connection& c, DisconnectCause cause, const std::string& reason) {
+void ServerCore::Impl::CloseConnection(Connection& c, DisconnectCause cause,
+                                       const std::string& reason) {
     if (c.closed) return;
     engine::Log::Debugf("relay: closing connection {}: {}", c.id, reason);
     ++stats_.closedByServer;
@@ -246,8 +269,7 @@ void ServerCore::Impl::Forget(Connection& c) {
             if (on->second.empty()) w->online.erase(on);
         }
         --w->connections;
-        if (w->connections == 0 && w->rooms.empty())
-            worlds_.erase({w->appId, w->gameVersion});
+        if (w->connections == 0 && w->rooms.empty()) worlds_.erase({w->appId, w->gameVersion});
         c.world = nullptr;
     }
     c.closed = true;

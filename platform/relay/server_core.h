@@ -23,7 +23,8 @@ class ServerOutput {
 public:
     virtual ~ServerOutput() = default;
     // The same bytes to every listed connection, in order with earlier sends.
-    virtual void Send(std::span<const ConnId> to, Channel channel, std::span<const uint8_t> bytes) = 0;
+    virtual void Send(std::span<const ConnId> to, Channel channel,
+                      std::span<const uint8_t> bytes) = 0;
     // The core has forgotten the connection; the transport should end it
     // (after what was already sent to it) and tell the client the cause.
     virtual void Close(ConnId conn, DisconnectCause cause) = 0;
@@ -31,7 +32,7 @@ public:
 
 struct ServerStats {
     uint64_t messagesIn = 0;
-    uint64_t deliveries = 0;     // messages handed to the output, counted per receiver
+    uint64_t deliveries = 0;  // messages handed to the output, counted per receiver
     uint64_t badMessages = 0;
     uint64_t closedByServer = 0;
     size_t connections = 0;
@@ -40,7 +41,8 @@ struct ServerStats {
 
 class ServerCore {
 public:
-    ServerCore(ServerConfig config, ServerOutput& output, ServerClock clock = ServerClock::System());
+    ServerCore(ServerConfig config, ServerOutput& output,
+               ServerClock clock = ServerClock::System());
     ~ServerCore();
     ServerCore(const ServerCore&) = delete;
     ServerCore& operator=(const ServerCore&) = delete;

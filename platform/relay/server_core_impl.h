@@ -56,12 +56,12 @@ struct NetObject {
 struct Room {
     std::string name;
     World* world = nullptr;
-    uint64_t seq = 0;  // creation order within the server
-    RoomSetup setup;   // properties and flags as they are now
+    uint64_t seq = 0;                   // creation order within the server
+    RoomSetup setup;                    // properties and flags as they are now
     std::map<int32_t, Member> members;  // by actor, so the lowest is first
     int32_t nextActor = 1;
     int32_t master = 0;
-    std::map<int32_t, NetObject> objects;  // by view id
+    std::map<int32_t, NetObject> objects;       // by view id
     std::map<uint64_t, int32_t> creationOrder;  // object seq -> view id
     uint64_t nextObjectSeq = 1;
     uint64_t emptySinceMs = 0;
@@ -100,6 +100,7 @@ public:
     void HandleSetPlayerProps(Connection& c, SetPlayerPropsMsg& m);
     void HandleFindFriends(Connection& c, FindFriendsMsg& m);
     void LeaveRoom(Connection& c);
+    void RoomBecameEmpty(Room& room);  // destroyed now, or kept for its time-to-live
     void ExpireRooms();
     void PushLobbies(bool force);
     RoomListMsg BuildRoomList(const World& w) const;

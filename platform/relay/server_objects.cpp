@@ -20,7 +20,8 @@ ObjectCreatedMsg ServerCore::Impl::Replay(const NetObject& o) const {
 
 void ServerCore::Impl::ForgetObject(Room& room, std::map<int32_t, NetObject>::iterator it) {
     auto creator = room.members.find(it->second.creator);
-    if (creator != room.members.end() && creator->second.liveObjects > 0) --creator->second.liveObjects;
+    if (creator != room.members.end() && creator->second.liveObjects > 0)
+        --creator->second.liveObjects;
     room.creationOrder.erase(it->second.seq);
     room.objects.erase(it);
 }
@@ -92,10 +93,13 @@ void ServerCore::Impl::HandleRpc(Connection& c, RpcMsg& m) {
     if (!c.room) return Bad(c, "remote call outside a room");
     Room& room = *c.room;
     if (!room.objects.count(m.viewId)) return;  // unknown view: dropped
-    RpcDeliveryMsg d{m.viewId, std::move(m.method), c.actor, c.actor == room.master, std::move(m.args)};
+    RpcDeliveryMsg d{m.viewId, std::move(m.method), c.actor, c.actor == room.master,
+                     std::move(m.args)};
     switch (m.target) {
         case TargetKind::All:  // the sender ran its own copy already
-        case TargetKind::Others: SendMany(MembersOf(room, c.actor), d); break;
+        case TargetKind::Others:
+            SendMany(MembersOf(room, c.actor), d);
+            break;
         case TargetKind::Master: {
             auto master = room.members.find(room.master);
             if (master != room.members.end()) Send(master->second.conn, d);

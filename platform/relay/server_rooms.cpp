@@ -23,11 +23,13 @@ size_t KeysAfterMerge(const Properties& now, const Properties& delta) {
     return n;
 }
 
-PlayerInfo InfoOf(const Member& m) { return {m.actor, m.nickname, m.userId, m.properties}; }
+PlayerInfo InfoOf(const Member& m) {
+    return {m.actor, m.nickname, m.userId, m.properties};
+}
 
 RoomFacts FactsOf(const Room& r) {
-    return {r.setup.visible, r.setup.open, r.members.size(), r.setup.maxPlayers, &r.setup.properties,
-            &r.setup.lobbyKeys};
+    return {r.setup.visible,    r.setup.open,        r.members.size(),
+            r.setup.maxPlayers, &r.setup.properties, &r.setup.lobbyKeys};
 }
 
 }  // namespace
@@ -46,8 +48,11 @@ RoomListMsg ServerCore::Impl::BuildRoomList(const World& w) const {
     for (const auto& [seq, room] : w.byAge) {
         if (list.rooms.size() >= config_.limits.maxLobbyRooms) break;
         if (!room->setup.visible) continue;
-        RoomInfo info{room->name, static_cast<uint8_t>(room->members.size()), room->setup.maxPlayers,
-                      room->setup.open, {}};
+        RoomInfo info{room->name,
+                      static_cast<uint8_t>(room->members.size()),
+                      room->setup.maxPlayers,
+                      room->setup.open,
+                      {}};
         for (const auto& k : room->setup.lobbyKeys) {
             auto it = room->setup.properties.find(k);
             if (it != room->setup.properties.end()) info.lobbyProperties.insert(*it);
@@ -176,6 +181,7 @@ void ServerCore::Impl::JoinExisting(Connection& c, Room& room, JoinAs& as, JoinO
     }
     if (room.members.size() >= room.setup.maxPlayers || room.nextActor > kMaxActor) {
         Send(c.id, JoinFailedMsg{op, code::kRoomFull});
+        if (room.members.empty()) RoomBecameEmpty(room);  // the replaced player was the last
         return;
     }
     AddMemberAndAnnounce(c, room, as, false);
@@ -210,7 +216,8 @@ void ServerCore::Impl::AddMemberAndAnnounce(Connection& c, Room& room, JoinAs& a
     for (const auto& [actor, member] : room.members) joined.players.push_back(InfoOf(member));
     Send(c.id, joined);
     // The joiner learns every live object, in creation order, before any live traffic.
-    for (const auto& [seq, viewId] : room.creationOrder) Send(c.id, Replay(room.objects.at(viewId)));
+    for (const auto& [seq, viewId] : room.creationOrder)
+        Send(c.id, Replay(room.objects.at(viewId)));
     SendMany(MembersOf(room, c.actor), PlayerEnteredMsg{std::move(info)});
     MarkLobbyDirty(*room.world);
 }
@@ -237,13 +244,15 @@ void ServerCore::Impl::LeaveRoom(Connection& c) {
     }
     SendMany(MembersOf(room), PlayerLeftMsg{actor, room.master});
     MarkLobbyDirty(*room.world);
-    if (room.members.empty() && &room != keepAlive_) {
-        if (room.setup.emptyRoomTtlMs == 0) {
-            DestroyRoom(room);
-        } else {
-            room.emptySinceMs = Now();
-            emptyRooms_.insert(&room);
-        }
+    if (room.members.empty() && &room != keepAlive_) RoomBecameEmpty(room);
+}
+
+void ServerCore::Impl::RoomBecameEmpty(Room& room) {
+    if (room.setup.emptyRoomTtlMs == 0) {
+        DestroyRoom(room);
+    } else {
+        room.emptySinceMs = Now();
+        emptyRooms_.insert(&room);
     }
 }
 
@@ -251,8 +260,9 @@ void ServerCore::Impl::HandleUpdateRoom(Connection& c, UpdateRoomMsg& m) {
     if (!c.room) return Bad(c, "room update outside a room");
     Room& room = *c.room;
     if (KeysAfterMerge(room.setup.properties, m.delta) > config_.limits.maxProperties)
-        return CloseConnection(c, DisconnectCause::PropertyLimit,
-                               fmt::format("room properties over {} keys", config_.limits.maxProperties));
+        return CloseConnection(
+            c, DisconnectCause::PropertyLimit,
+            fmt::format("room properties over {} keys", config_.limits.maxProperties));
     MergeProperties(room.setup.properties, m.delta);
     bool listed = TouchesLobby(room, m.delta);
     if (m.flags & kRoomFlagOpen) {
@@ -272,8 +282,9 @@ void ServerCore::Impl::HandleSetPlayerProps(Connection& c, SetPlayerPropsMsg& m)
     if (!c.room) return Bad(c, "player properties outside a room");
     Member& me = c.room->members.at(c.actor);
     if (KeysAfterMerge(me.properties, m.delta) > config_.limits.maxProperties)
-        return CloseConnection(c, DisconnectCause::PropertyLimit,
-                               fmt::format("player properties over {} keys", config_.limits.maxProperties));
+        return CloseConnection(
+            c, DisconnectCause::PropertyLimit,
+            fmt::format("player properties over {} keys", config_.limits.maxProperties));
     MergeProperties(me.properties, m.delta);
     SendMany(MembersOf(*c.room), PlayerPropsChangedMsg{c.actor, std::move(m.delta)});
 }

@@ -14,16 +14,20 @@ namespace {
 
 using Json = nlohmann::json;
 
-SettingsOutcome Fail(std::string why) { return {false, std::move(why), false}; }
+SettingsOutcome Fail(std::string why) {
+    return {false, std::move(why), false};
+}
 
 // Reads an integer in [lo, hi] into any unsigned field.
 template <typename T>
-std::function<std::string(const Json&, ServerConfig&)> Int(T ServerLimits::*field, uint64_t lo, uint64_t hi) {
+std::function<std::string(const Json&, ServerConfig&)> Int(T ServerLimits::*field, uint64_t lo,
+                                                           uint64_t hi) {
     return [=](const Json& v, ServerConfig& c) -> std::string {
         if (!v.is_number_integer()) return "must be a whole number";
-        if (v.is_number_unsigned() ? v.get<uint64_t>() < lo || v.get<uint64_t>() > hi
-                                   : v.get<int64_t>() < 0 || static_cast<uint64_t>(v.get<int64_t>()) < lo ||
-                                         static_cast<uint64_t>(v.get<int64_t>()) > hi)
+        if (v.is_number_unsigned()
+                ? v.get<uint64_t>() < lo || v.get<uint64_t>() > hi
+                : v.get<int64_t>() < 0 || static_cast<uint64_t>(v.get<int64_t>()) < lo ||
+                      static_cast<uint64_t>(v.get<int64_t>()) > hi)
             return "must be between " + std::to_string(lo) + " and " + std::to_string(hi);
         c.limits.*field = static_cast<T>(v.get<uint64_t>());
         return "";
@@ -31,41 +35,43 @@ std::function<std::string(const Json&, ServerConfig&)> Int(T ServerLimits::*fiel
 }
 
 const std::map<std::string, std::function<std::string(const Json&, ServerConfig&)>>& Fields() {
-    static const std::map<std::string, std::function<std::string(const Json&, ServerConfig&)>> fields = {
-        {"relay_ticket_key",
-         [](const Json& v, ServerConfig& c) -> std::string {
-             if (!v.is_string()) return "must be a string of 64 hex digits";
-             auto key = ticket::ParseKey(v.get<std::string>());
-             if (!key) return "must be 64 hex digits";
-             c.ticketKey = *key;
-             return "";
-         }},
-        {"allow_guests",
-         [](const Json& v, ServerConfig& c) -> std::string {
-             if (!v.is_boolean()) return "must be true or false";
-             c.allowGuests = v.get<bool>();
-             return "";
-         }},
-        {"server_time_start_ms",
-         [](const Json& v, ServerConfig& c) -> std::string {
-             if (!v.is_number_unsigned() || v.get<uint64_t>() > std::numeric_limits<uint32_t>::max())
-                 return "must be between 0 and 4294967295";
-             c.serverTimeStartMs = static_cast<uint32_t>(v.get<uint64_t>());
-             return "";
-         }},
-        {"max_message_bytes", Int(&ServerLimits::maxMessageBytes, 512, 1 << 20)},
-        {"max_messages_per_second", Int(&ServerLimits::maxMessagesPerSecond, 1, 1000000)},
-        {"max_bad_messages", Int(&ServerLimits::maxBadMessages, 0, 1000000)},
-        {"max_objects_per_client", Int(&ServerLimits::maxObjectsPerClient, 1, 65535)},
-        {"max_objects_per_room", Int(&ServerLimits::maxObjectsPerRoom, 1, 65535)},
-        {"max_players_per_room", Int(&ServerLimits::maxPlayersPerRoom, 1, 255)},
-        {"max_properties", Int(&ServerLimits::maxProperties, 1, 256)},
-        {"max_empty_room_ttl_ms", Int(&ServerLimits::maxEmptyRoomTtlMs, 0, 86400000)},
-        {"peer_timeout_ms", Int(&ServerLimits::peerTimeoutMs, 100, 600000)},
-        {"max_clients", Int(&ServerLimits::maxClients, 1, 4095)},
-        {"lobby_update_interval_ms", Int(&ServerLimits::lobbyUpdateIntervalMs, 0, 60000)},
-        {"max_lobby_rooms", Int(&ServerLimits::maxLobbyRooms, 0, 4096)},
-    };
+    static const std::map<std::string, std::function<std::string(const Json&, ServerConfig&)>>
+        fields = {
+            {"relay_ticket_key",
+             [](const Json& v, ServerConfig& c) -> std::string {
+                 if (!v.is_string()) return "must be a string of 64 hex digits";
+                 auto key = ticket::ParseKey(v.get<std::string>());
+                 if (!key) return "must be 64 hex digits";
+                 c.ticketKey = *key;
+                 return "";
+             }},
+            {"allow_guests",
+             [](const Json& v, ServerConfig& c) -> std::string {
+                 if (!v.is_boolean()) return "must be true or false";
+                 c.allowGuests = v.get<bool>();
+                 return "";
+             }},
+            {"server_time_start_ms",
+             [](const Json& v, ServerConfig& c) -> std::string {
+                 if (!v.is_number_unsigned() ||
+                     v.get<uint64_t>() > std::numeric_limits<uint32_t>::max())
+                     return "must be between 0 and 4294967295";
+                 c.serverTimeStartMs = static_cast<uint32_t>(v.get<uint64_t>());
+                 return "";
+             }},
+            {"max_message_bytes", Int(&ServerLimits::maxMessageBytes, 512, 1 << 20)},
+            {"max_messages_per_second", Int(&ServerLimits::maxMessagesPerSecond, 1, 1000000)},
+            {"max_bad_messages", Int(&ServerLimits::maxBadMessages, 0, 1000000)},
+            {"max_objects_per_client", Int(&ServerLimits::maxObjectsPerClient, 1, 65535)},
+            {"max_objects_per_room", Int(&ServerLimits::maxObjectsPerRoom, 1, 65535)},
+            {"max_players_per_room", Int(&ServerLimits::maxPlayersPerRoom, 1, 255)},
+            {"max_properties", Int(&ServerLimits::maxProperties, 1, 256)},
+            {"max_empty_room_ttl_ms", Int(&ServerLimits::maxEmptyRoomTtlMs, 0, 86400000)},
+            {"peer_timeout_ms", Int(&ServerLimits::peerTimeoutMs, 100, 600000)},
+            {"max_clients", Int(&ServerLimits::maxClients, 1, 4095)},
+            {"lobby_update_interval_ms", Int(&ServerLimits::lobbyUpdateIntervalMs, 0, 60000)},
+            {"max_lobby_rooms", Int(&ServerLimits::maxLobbyRooms, 0, 4096)},
+        };
     return fields;
 }
 

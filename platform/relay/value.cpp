@@ -29,11 +29,16 @@ std::string Describe(const Value& v) {
     return std::visit(
         [](const auto& x) -> std::string {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, int32_t>) return fmt::format("int {}", x);
-            else if constexpr (std::is_same_v<T, float>) return fmt::format("float {}", x);
-            else if constexpr (std::is_same_v<T, double>) return fmt::format("double {}", x);
-            else if constexpr (std::is_same_v<T, bool>) return x ? "bool true" : "bool false";
-            else if constexpr (std::is_same_v<T, std::string>) return fmt::format("str \"{}\"", x);
+            if constexpr (std::is_same_v<T, int32_t>)
+                return fmt::format("int {}", x);
+            else if constexpr (std::is_same_v<T, float>)
+                return fmt::format("float {}", x);
+            else if constexpr (std::is_same_v<T, double>)
+                return fmt::format("double {}", x);
+            else if constexpr (std::is_same_v<T, bool>)
+                return x ? "bool true" : "bool false";
+            else if constexpr (std::is_same_v<T, std::string>)
+                return fmt::format("str \"{}\"", x);
             else if constexpr (std::is_same_v<T, glm::vec3>)
                 return fmt::format("vec3 ({}, {}, {})", x.x, x.y, x.z);
             else if constexpr (std::is_same_v<T, glm::quat>)

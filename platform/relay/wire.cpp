@@ -12,12 +12,14 @@ void WireWriter::U16(uint16_t v) {
 }
 
 void WireWriter::U32(uint32_t v) {
-    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
-                    static_cast<uint8_t>(v >> 24)};
+    uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                    static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
     buf_.insert(buf_.end(), b, b + 4);
 }
 
-void WireWriter::F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+void WireWriter::F32(float v) {
+    U32(std::bit_cast<uint32_t>(v));
+}
 
 void WireWriter::F64(double v) {
     uint64_t bits = std::bit_cast<uint64_t>(v);
@@ -34,11 +36,21 @@ void WireWriter::Str(std::string_view s) {
 void WireWriter::Val(const Value& v) {
     U8(static_cast<uint8_t>(v.type()));
     switch (v.type()) {
-        case ValueType::Int: I32(v.AsInt()); break;
-        case ValueType::Float: F32(v.AsFloat()); break;
-        case ValueType::Double: F64(v.AsDouble()); break;
-        case ValueType::Bool: Bool(v.AsBool()); break;
-        case ValueType::String: Str(v.AsString()); break;
+        case ValueType::Int:
+            I32(v.AsInt());
+            break;
+        case ValueType::Float:
+            F32(v.AsFloat());
+            break;
+        case ValueType::Double:
+            F64(v.AsDouble());
+            break;
+        case ValueType::Bool:
+            Bool(v.AsBool());
+            break;
+        case ValueType::String:
+            Str(v.AsString());
+            break;
         case ValueType::Vector3: {
             glm::vec3 x = v.AsVector3();
             F32(x.x), F32(x.y), F32(x.z);
@@ -56,8 +68,10 @@ void WireWriter::Val(const Value& v) {
             size_t n = std::min(a.size(), kWireMaxLength);
             U16(static_cast<uint16_t>(n));
             for (size_t i = 0; i < n; ++i) {
-                if (a[i].IsArray()) Val(Value(ValueArray{}));
-                else Val(a[i]);
+                if (a[i].IsArray())
+                    Val(Value(ValueArray{}));
+                else
+                    Val(a[i]);
             }
             break;
         }
@@ -116,12 +130,15 @@ uint16_t WireReader::U16() {
 uint32_t WireReader::U32() {
     if (!Need(4)) return 0;
     uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(data_[pos_ + static_cast<size_t>(i)]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(data_[pos_ + static_cast<size_t>(i)]) << (8 * i);
     pos_ += 4;
     return v;
 }
 
-float WireReader::F32() { return std::bit_cast<float>(U32()); }
+float WireReader::F32() {
+    return std::bit_cast<float>(U32());
+}
 
 double WireReader::F64() {
     uint64_t lo = U32();
@@ -138,17 +155,24 @@ std::string WireReader::Str(size_t maxLen) {
     return s;
 }
 
-Value WireReader::Val() { return ScalarOrArray(true); }
+Value WireReader::Val() {
+    return ScalarOrArray(true);
+}
 
 Value WireReader::ScalarOrArray(bool allowArray) {
     uint8_t tag = U8();
     if (!ok_) return {};
     switch (static_cast<ValueType>(tag)) {
-        case ValueType::Int: return Value(I32());
-        case ValueType::Float: return Value(F32());
-        case ValueType::Double: return Value(F64());
-        case ValueType::Bool: return Value(Bool());
-        case ValueType::String: return Value(Str(kWireMaxLength));
+        case ValueType::Int:
+            return Value(I32());
+        case ValueType::Float:
+            return Value(F32());
+        case ValueType::Double:
+            return Value(F64());
+        case ValueType::Bool:
+            return Value(Bool());
+        case ValueType::String:
+            return Value(Str(kWireMaxLength));
         case ValueType::Vector3: {
             float x = F32(), y = F32(), z = F32();
             return Value(glm::vec3(x, y, z));

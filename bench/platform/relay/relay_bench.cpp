@@ -35,8 +35,12 @@ const int kDefaultSlots = static_cast<int>(ServerLimits{}.maxClients);
 
 // The bytes of one typical call (a shot: position, direction, angle, owner).
 Bytes TypicalCall(int32_t viewId) {
-    return Encode(ClientMessage(RpcMsg{viewId, "RpcShot", TargetKind::Others, 0,
-                                       {Value(glm::vec3(1, 2, 3)), Value(glm::vec3(0, 0, 1)), Value(0.5f), Value(2)}}));
+    return Encode(ClientMessage(
+        RpcMsg{viewId,
+               "RpcShot",
+               TargetKind::Others,
+               0,
+               {Value(glm::vec3(1, 2, 3)), Value(glm::vec3(0, 0, 1)), Value(0.5f), Value(2)}}));
 }
 
 // ---- bare ENet echo ----
@@ -61,8 +65,8 @@ public:
                     if (r <= 0) break;
                     do {
                         if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
-                        ENetPacket* back =
-                            enet_packet_create(ev.packet->data, ev.packet->dataLength, ENET_PACKET_FLAG_RELIABLE);
+                        ENetPacket* back = enet_packet_create(
+                            ev.packet->data, ev.packet->dataLength, ENET_PACKET_FLAG_RELIABLE);
                         enet_peer_send(ev.peer, 0, back);
                         enet_packet_destroy(ev.packet);
                     } while (enet_host_check_events(host_, &ev) > 0);
@@ -111,7 +115,8 @@ public:
         ENetEvent ev;
         enet_host_flush(host_);
         while (n > 0) {
-            for (int r = enet_host_service(host_, &ev, 0); r > 0; r = enet_host_check_events(host_, &ev)) {
+            for (int r = enet_host_service(host_, &ev, 0); r > 0;
+                 r = enet_host_check_events(host_, &ev)) {
                 if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
                     --n;
                     enet_packet_destroy(ev.packet);
@@ -153,11 +158,16 @@ public:
         receiver->AddListener(&counter);
         sender->Connect("127.0.0.1", server_->port());
         receiver->Connect("127.0.0.1", server_->port());
-        Until([&] { return sender->State() == ClientState::Connected && receiver->State() == ClientState::Connected; });
+        Until([&] {
+            return sender->State() == ClientState::Connected &&
+                   receiver->State() == ClientState::Connected;
+        });
         sender->CreateRoom({"bench", 2, true, true, {}, {}, 0});
         Until([&] { return sender->State() == ClientState::InRoom; });
         receiver->JoinRoom("bench");
-        Until([&] { return receiver->State() == ClientState::InRoom && sender->Players().size() == 2; });
+        Until([&] {
+            return receiver->State() == ClientState::InRoom && sender->Players().size() == 2;
+        });
         view = sender->Instantiate("Prefab/Player", {}, {1, 0, 0, 0}, 0, {})->viewId;
         Until([&] { return receiver->FindObject(view) != nullptr; });
     }
@@ -228,7 +238,9 @@ Rigs& GetRigs(int peerSlots) {
     return *rigs;
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // Throughput: a batch of kBatch messages in flight, echo and relay in turn in
 // every iteration, so both see the same machine load.
@@ -252,8 +264,13 @@ void BM_ForwardThroughput(benchmark::State& state) {
     state.counters["relay_cost_ratio"] = relayTime / echoTime;
     state.SetItemsProcessed(static_cast<int64_t>(n) * 2);
 }
-BENCHMARK(BM_ForwardThroughput)->ArgName("peer_slots")->Arg(64)->Arg(kDefaultSlots)
-    ->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ForwardThroughput)
+    ->ArgName("peer_slots")
+    ->Arg(64)
+    ->Arg(kDefaultSlots)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 // Latency: one message in flight; echo round trip against relay sender-to-receiver,
 // both a client -> server -> client path.
@@ -277,8 +294,13 @@ void BM_ForwardLatency(benchmark::State& state) {
     state.counters["added_us"] = (relayTime - echoTime) / n * 1e6;
     state.counters["relay_latency_ratio"] = relayTime / echoTime;
 }
-BENCHMARK(BM_ForwardLatency)->ArgName("peer_slots")->Arg(64)->Arg(kDefaultSlots)
-    ->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ForwardLatency)
+    ->ArgName("peer_slots")
+    ->Arg(64)
+    ->Arg(kDefaultSlots)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 // ---- scaling of the server core ----
 
@@ -315,13 +337,18 @@ void BM_RoomScaling(benchmark::State& state) {
             ConnId c = next++;
             core.OnConnect(c);
             core.OnReceive(c, Channel::Reliable, hello);
-            ClientMessage join = k == 0 ? ClientMessage(CreateRoomMsg{{name, kPerRoom, true, true, {{"mode", Value(1)}}, {"mode"}, 0}, {"p", {}}})
-                                        : ClientMessage(JoinRoomMsg{name, {"p", {}}});
+            ClientMessage join =
+                k == 0 ? ClientMessage(CreateRoomMsg{
+                             {name, kPerRoom, true, true, {{"mode", Value(1)}}, {"mode"}, 0},
+                             {"p", {}}})
+                       : ClientMessage(JoinRoomMsg{name, {"p", {}}});
             core.OnReceive(c, Channel::Reliable, Encode(join));
             int32_t view = (k + 1) * 1000 + 1;  // actors are 1..7 in every room
             core.OnReceive(c, Channel::Reliable,
-                           Encode(ClientMessage(InstantiateMsg{{view, "Prefab/Player", {}, {1, 0, 0, 0}, 0, {}, false}})));
-            streams.push_back(Encode(ClientMessage(StreamMsg{view, {Value(glm::vec3(1, 0, 1)), Value(glm::quat(1, 0, 0, 0))}})));
+                           Encode(ClientMessage(InstantiateMsg{
+                               {view, "Prefab/Player", {}, {1, 0, 0, 0}, 0, {}, false}})));
+            streams.push_back(Encode(ClientMessage(
+                StreamMsg{view, {Value(glm::vec3(1, 0, 1)), Value(glm::quat(1, 0, 0, 0))}})));
             calls.push_back(TypicalCall(view));
         }
     }
@@ -341,7 +368,8 @@ void BM_RoomScaling(benchmark::State& state) {
     state.counters["clients"] = static_cast<double>(clients);
     state.counters["ns_per_message"] =
         benchmark::Counter(messages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["deliveries_per_message"] = static_cast<double>(out.deliveries - deliveriesBefore) / messages;
+    state.counters["deliveries_per_message"] =
+        static_cast<double>(out.deliveries - deliveriesBefore) / messages;
     if (out.closed) state.SkipWithError("connections were closed during the run");
 }
 BENCHMARK(BM_RoomScaling)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -18,7 +18,9 @@ using Lines = std::vector<std::string>;
 
 class ClientCoreTest : public ::testing::Test {
 protected:
-    ClientCoreTest() : net(relaytest::TestConfig(), clock.Get()) { engine::Log::SetDebugEnabled(false); }
+    ClientCoreTest() : net(relaytest::TestConfig(), clock.Get()) {
+        engine::Log::SetDebugEnabled(false);
+    }
     ~ClientCoreTest() override { engine::Log::Reset(); }
 
     struct Peer {
@@ -31,12 +33,14 @@ protected:
         ClientSettings s;
         s.gameVersion = "20";
         s.peerTimeoutMs = 1000;
-        Peer p{std::make_unique<Client>(s, net.NewTransport(), [this] { return clock.ms; }), nullptr};
+        Peer p{std::make_unique<Client>(s, net.NewTransport(), [this] { return clock.ms; }),
+               nullptr};
         p.log = std::make_unique<EventLog>(p.client.get());
         p.client->AddListener(p.log.get());
         peers.push_back(std::move(p));
         Peer& added = peers.back();
-        std::string t = user.empty() ? "" : ticket::Issue(relaytest::kTestKey, user, clock.unix + 60);
+        std::string t =
+            user.empty() ? "" : ticket::Issue(relaytest::kTestKey, user, clock.unix + 60);
         EXPECT_TRUE(added->Connect("in-process", 0, user, t));
         Pump();
         return added;
@@ -46,8 +50,10 @@ protected:
             for (auto& p : peers) p->Service();
     }
     Peer& InRoom(Peer& p, const std::string& room) {
-        if (room.empty()) EXPECT_TRUE(p->CreateRoom(RoomOptions{"r", 7, true, true, {}, {}, 0}));
-        else EXPECT_TRUE(p->JoinRoom(room));
+        if (room.empty())
+            EXPECT_TRUE(p->CreateRoom(RoomOptions{"r", 7, true, true, {}, {}, 0}));
+        else
+            EXPECT_TRUE(p->JoinRoom(room));
         Pump();
         EXPECT_EQ(p->State(), ClientState::InRoom);
         return p;
@@ -104,7 +110,8 @@ TEST_F(ClientCoreTest, LeaveIsHandledInTheAgreedOrder) {
     };
     master->Disconnect();
     Pump();
-    EXPECT_EQ(other.log->Take(), (Lines{"player- 1", "master 2", "destroyed 1001", "owner 1 1->0"}));
+    EXPECT_EQ(other.log->Take(),
+              (Lines{"player- 1", "master 2", "destroyed 1001", "owner 1 1->0"}));
     EXPECT_EQ(other->FindObject(1001), nullptr);
     ASSERT_NE(other->FindObject(1), nullptr);
     EXPECT_EQ(other->FindObject(1)->owner, 0);
@@ -136,7 +143,8 @@ TEST_F(ClientCoreTest, PauseHoldsEventsInOrderButNotLocalCalls) {
     const NetworkObject* mine = b->Instantiate("Prefab/Player", {}, {1, 0, 0, 0}, 0, {});
     ASSERT_NE(mine, nullptr);
     EXPECT_TRUE(b->Rpc(mine->viewId, "Self", RpcTarget::All(), {}));
-    EXPECT_EQ(b.log->Take(), (Lines{"object 2001 Prefab/Player owner 2", "rpc Self via 2001 from 2"}));
+    EXPECT_EQ(b.log->Take(),
+              (Lines{"object 2001 Prefab/Player owner 2", "rpc Self via 2001 from 2"}));
 
     // The heartbeat goes on while paused: no timeout.
     for (int i = 0; i < 5; ++i) {
@@ -148,8 +156,9 @@ TEST_F(ClientCoreTest, PauseHoldsEventsInOrderButNotLocalCalls) {
     b->SetDispatchPaused(false);
     EXPECT_TRUE(b.log->lines.empty());  // resuming delivers on the next Service()
     Pump(1);
-    EXPECT_EQ(b.log->Take(), (Lines{"object 1001 Prefab/Player owner 1", "rpc First via 1001 from 1 (master)",
-                                    "room props {k: int 1}", "rpc Second via 1001 from 1 (master)"}));
+    EXPECT_EQ(b.log->Take(),
+              (Lines{"object 1001 Prefab/Player owner 1", "rpc First via 1001 from 1 (master)",
+                     "room props {k: int 1}", "rpc Second via 1001 from 1 (master)"}));
 }
 
 TEST_F(ClientCoreTest, PropertiesChangeOnTheEchoInServerOrder) {

@@ -6,7 +6,8 @@ namespace relaytest {
 
 using namespace relay;
 
-void RecordingOutput::Send(std::span<const ConnId> to, Channel channel, std::span<const uint8_t> bytes) {
+void RecordingOutput::Send(std::span<const ConnId> to, Channel channel,
+                           std::span<const uint8_t> bytes) {
     auto m = DecodeServerMessage(bytes);
     if (!m) {
         undecodable = true;
@@ -32,7 +33,8 @@ ConnId CoreHarness::Open() {
     return id;
 }
 
-ConnId CoreHarness::Connect(const std::string& userId, const std::string& app, const std::string& version) {
+ConnId CoreHarness::Connect(const std::string& userId, const std::string& app,
+                            const std::string& version) {
     ConnId id = Open();
     HelloMsg h;
     h.appId = app;
@@ -45,7 +47,9 @@ ConnId CoreHarness::Connect(const std::string& userId, const std::string& app, c
     return id;
 }
 
-void CoreHarness::Send(ConnId c, const ClientMessage& m, Channel ch) { SendRaw(c, Encode(m), ch); }
+void CoreHarness::Send(ConnId c, const ClientMessage& m, Channel ch) {
+    SendRaw(c, Encode(m), ch);
+}
 
 void CoreHarness::SendRaw(ConnId c, const std::vector<uint8_t>& bytes, Channel ch) {
     core.OnReceive(c, ch, bytes);

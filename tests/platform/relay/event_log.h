@@ -45,19 +45,29 @@ public:
         lines.push_back("joined");
         if (onRoomJoined) onRoomJoined();
     }
-    void OnCreateRoomFailed(int code) override { lines.push_back("create failed " + std::to_string(code)); }
-    void OnJoinRoomFailed(int code) override { lines.push_back("join failed " + std::to_string(code)); }
-    void OnJoinRandomFailed(int code) override { lines.push_back("random failed " + std::to_string(code)); }
+    void OnCreateRoomFailed(int code) override {
+        lines.push_back("create failed " + std::to_string(code));
+    }
+    void OnJoinRoomFailed(int code) override {
+        lines.push_back("join failed " + std::to_string(code));
+    }
+    void OnJoinRandomFailed(int code) override {
+        lines.push_back("random failed " + std::to_string(code));
+    }
     void OnLeftRoom() override { lines.push_back("left room"); }
     void OnFriendListUpdated(const std::vector<relay::FriendInfo>& f) override {
         lines.push_back("friends " + std::to_string(f.size()));
     }
-    void OnPlayerEntered(const relay::Player& p) override { lines.push_back("player+ " + std::to_string(p.actor)); }
+    void OnPlayerEntered(const relay::Player& p) override {
+        lines.push_back("player+ " + std::to_string(p.actor));
+    }
     void OnPlayerLeft(const relay::Player& p) override {
         lines.push_back("player- " + std::to_string(p.actor));
         if (onPlayerLeft) onPlayerLeft(p);
     }
-    void OnMasterSwitched(const relay::Player& p) override { lines.push_back("master " + std::to_string(p.actor)); }
+    void OnMasterSwitched(const relay::Player& p) override {
+        lines.push_back("master " + std::to_string(p.actor));
+    }
     void OnRoomPropertiesChanged(const relay::Properties& d) override {
         lines.push_back("room props " + relay::Describe(d));
     }
@@ -69,13 +79,14 @@ public:
         lines.push_back("destroyed " + std::to_string(o.viewId));
     }
     void OnOwnershipChanged(const relay::NetworkObject& o, int32_t previous) override {
-        lines.push_back("owner " + std::to_string(o.viewId) + " " + std::to_string(previous) + "->" +
-                        std::to_string(o.owner));
+        lines.push_back("owner " + std::to_string(o.viewId) + " " + std::to_string(previous) +
+                        "->" + std::to_string(o.owner));
     }
     void OnRpc(const relay::RpcCall& c) override;
-    void OnStream(const relay::NetworkObject& o, const relay::ValueArray& payload, int32_t sender) override {
-        lines.push_back("stream " + std::to_string(o.viewId) + " from " + std::to_string(sender) + " " +
-                        relay::Describe(relay::Value(payload)));
+    void OnStream(const relay::NetworkObject& o, const relay::ValueArray& payload,
+                  int32_t sender) override {
+        lines.push_back("stream " + std::to_string(o.viewId) + " from " + std::to_string(sender) +
+                        " " + relay::Describe(relay::Value(payload)));
     }
 
 private:

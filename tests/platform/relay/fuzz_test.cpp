@@ -27,8 +27,12 @@ using Rng = std::mt19937;
 constexpr int kServerInputs = 300000 / RELAY_FUZZ_SCALE;
 constexpr int kClientInputs = 240000 / RELAY_FUZZ_SCALE;
 
-int Pick(Rng& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-bool Chance(Rng& rng, int percent) { return Pick(rng, 0, 99) < percent; }
+int Pick(Rng& rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+bool Chance(Rng& rng, int percent) {
+    return Pick(rng, 0, 99) < percent;
+}
 
 std::string RandomText(Rng& rng, int maxLen) {
     static const char kChars[] = "abcmodegrdzpnt01_-/";
@@ -39,13 +43,20 @@ std::string RandomText(Rng& rng, int maxLen) {
 
 Value RandomValue(Rng& rng, bool allowArray = true) {
     switch (Pick(rng, 0, allowArray ? 7 : 6)) {
-        case 0: return Value(Pick(rng, -3, 3));
-        case 1: return Value(static_cast<float>(Pick(rng, -100, 100)) / 4);
-        case 2: return Value(static_cast<double>(Pick(rng, -100, 100)));
-        case 3: return Value(Chance(rng, 50));
-        case 4: return Value(RandomText(rng, 6));
-        case 5: return Value(glm::vec3(Pick(rng, -9, 9), 0, Pick(rng, -9, 9)));
-        case 6: return Value(glm::quat(1, 0, 0, 0));
+        case 0:
+            return Value(Pick(rng, -3, 3));
+        case 1:
+            return Value(static_cast<float>(Pick(rng, -100, 100)) / 4);
+        case 2:
+            return Value(static_cast<double>(Pick(rng, -100, 100)));
+        case 3:
+            return Value(Chance(rng, 50));
+        case 4:
+            return Value(RandomText(rng, 6));
+        case 5:
+            return Value(glm::vec3(Pick(rng, -9, 9), 0, Pick(rng, -9, 9)));
+        case 6:
+            return Value(glm::quat(1, 0, 0, 0));
         default: {
             ValueArray a;
             for (int i = Pick(rng, 0, 4); i > 0; --i) a.push_back(RandomValue(rng, false));
@@ -69,10 +80,14 @@ Properties RandomProps(Rng& rng) {
 
 int32_t RandomViewId(Rng& rng) {
     switch (Pick(rng, 0, 3)) {
-        case 0: return Pick(rng, 1, 6);
-        case 1: return Pick(rng, 1, 6) * 1000 + Pick(rng, 1, 4);
-        case 2: return Pick(rng, -5, 5);
-        default: return Pick(rng, 0, 0x7fffffff);
+        case 0:
+            return Pick(rng, 1, 6);
+        case 1:
+            return Pick(rng, 1, 6) * 1000 + Pick(rng, 1, 4);
+        case 2:
+            return Pick(rng, -5, 5);
+        default:
+            return Pick(rng, 0, 0x7fffffff);
     }
 }
 
@@ -81,30 +96,46 @@ ClientMessage RandomClientMessage(Rng& rng) {
     static const char* kRooms[] = {"fuzz", "good", "other", ""};
     JoinAs as{RandomText(rng, 8), RandomProps(rng)};
     switch (Pick(rng, 0, 13)) {
-        case 0: return HelloMsg{kProtocolVersion, "app", "20", "", "", 0};
-        case 1: return JoinLobbyMsg{};
+        case 0:
+            return HelloMsg{kProtocolVersion, "app", "20", "", "", 0};
+        case 1:
+            return JoinLobbyMsg{};
         case 2:
-            return CreateRoomMsg{{kRooms[Pick(rng, 0, 3)], static_cast<uint8_t>(Pick(rng, 0, 20)), Chance(rng, 80),
-                                  Chance(rng, 80), RandomProps(rng), {"mode", "grade", "open"},
+            return CreateRoomMsg{{kRooms[Pick(rng, 0, 3)],
+                                  static_cast<uint8_t>(Pick(rng, 0, 20)),
+                                  Chance(rng, 80),
+                                  Chance(rng, 80),
+                                  RandomProps(rng),
+                                  {"mode", "grade", "open"},
                                   static_cast<uint32_t>(Pick(rng, 0, 3000))},
                                  as};
-        case 3: return JoinRoomMsg{kRooms[Pick(rng, 0, 3)], as};
-        case 4: return JoinRandomMsg{RandomProps(rng), static_cast<uint8_t>(Pick(rng, 0, 8)), as};
+        case 3:
+            return JoinRoomMsg{kRooms[Pick(rng, 0, 3)], as};
+        case 4:
+            return JoinRandomMsg{RandomProps(rng), static_cast<uint8_t>(Pick(rng, 0, 8)), as};
         case 5:
-            return UpdateRoomMsg{RandomProps(rng), static_cast<uint8_t>(Pick(rng, 0, 255)), Chance(rng, 50),
-                                 Chance(rng, 50)};
-        case 6: return SetPlayerPropsMsg{RandomProps(rng)};
+            return UpdateRoomMsg{RandomProps(rng), static_cast<uint8_t>(Pick(rng, 0, 255)),
+                                 Chance(rng, 50), Chance(rng, 50)};
+        case 6:
+            return SetPlayerPropsMsg{RandomProps(rng)};
         case 7:
-            return InstantiateMsg{{RandomViewId(rng), RandomText(rng, 12), glm::vec3(1), glm::quat(1, 0, 0, 0),
-                                   static_cast<uint8_t>(Pick(rng, 0, 3)), RandomValues(rng), Chance(rng, 50)}};
-        case 8: return DestroyMsg{RandomViewId(rng)};
-        case 9: return RequestOwnershipMsg{RandomViewId(rng)};
+            return InstantiateMsg{{RandomViewId(rng), RandomText(rng, 12), glm::vec3(1),
+                                   glm::quat(1, 0, 0, 0), static_cast<uint8_t>(Pick(rng, 0, 3)),
+                                   RandomValues(rng), Chance(rng, 50)}};
+        case 8:
+            return DestroyMsg{RandomViewId(rng)};
+        case 9:
+            return RequestOwnershipMsg{RandomViewId(rng)};
         case 10:
-            return RpcMsg{RandomViewId(rng), RandomText(rng, 10), static_cast<TargetKind>(Pick(rng, 0, 3)),
-                          Pick(rng, -1, 8), RandomValues(rng)};
-        case 11: return StreamMsg{RandomViewId(rng), RandomValues(rng)};
-        case 12: return PingMsg{static_cast<uint32_t>(rng())};
-        default: return FindFriendsMsg{{RandomText(rng, 5), "guest-0", ""}};
+            return RpcMsg{RandomViewId(rng), RandomText(rng, 10),
+                          static_cast<TargetKind>(Pick(rng, 0, 3)), Pick(rng, -1, 8),
+                          RandomValues(rng)};
+        case 11:
+            return StreamMsg{RandomViewId(rng), RandomValues(rng)};
+        case 12:
+            return PingMsg{static_cast<uint32_t>(rng())};
+        default:
+            return FindFriendsMsg{{RandomText(rng, 5), "guest-0", ""}};
     }
 }
 
@@ -116,31 +147,55 @@ ServerMessage RandomServerMessage(Rng& rng) {
     ObjectSpawn spawn{RandomViewId(rng), RandomText(rng, 8), glm::vec3(0), glm::quat(1, 0, 0, 0), 0,
                       RandomValues(rng), Chance(rng, 50)};
     switch (Pick(rng, 0, 16)) {
-        case 0: return WelcomeMsg{kProtocolVersion, RandomText(rng, 5), static_cast<uint32_t>(rng()),
-                                  static_cast<uint32_t>(rng()), {static_cast<uint32_t>(Pick(rng, 0, 20000)), 100, 3, 5}};
-        case 1: return LobbyJoinedMsg{};
-        case 2: return RoomListMsg{{{RandomText(rng, 5), 1, 4, true, RandomProps(rng)}}};
+        case 0:
+            return WelcomeMsg{kProtocolVersion,
+                              RandomText(rng, 5),
+                              static_cast<uint32_t>(rng()),
+                              static_cast<uint32_t>(rng()),
+                              {static_cast<uint32_t>(Pick(rng, 0, 20000)), 100, 3, 5}};
+        case 1:
+            return LobbyJoinedMsg{};
+        case 2:
+            return RoomListMsg{{{RandomText(rng, 5), 1, 4, true, RandomProps(rng)}}};
         case 3: {
-            RoomJoinedMsg j{Chance(rng, 50), {"r", 4, true, true, RandomProps(rng), {}, 0}, Pick(rng, 0, 3),
-                            Pick(rng, 0, 4), {}};
+            RoomJoinedMsg j{Chance(rng, 50),
+                            {"r", 4, true, true, RandomProps(rng), {}, 0},
+                            Pick(rng, 0, 3),
+                            Pick(rng, 0, 4),
+                            {}};
             for (int i = Pick(rng, 0, 4); i > 0; --i) j.players.push_back(RandomPlayer(rng));
             return j;
         }
-        case 4: return JoinFailedMsg{static_cast<JoinOp>(Pick(rng, 1, 3)), Pick(rng, 32758, 32766)};
-        case 5: return PlayerEnteredMsg{RandomPlayer(rng)};
-        case 6: return PlayerLeftMsg{Pick(rng, -1, 7), Pick(rng, -1, 7)};
-        case 7: return RoomUpdatedMsg{Pick(rng, 0, 5), RandomProps(rng), static_cast<uint8_t>(Pick(rng, 0, 3)),
-                                      Chance(rng, 50), Chance(rng, 50)};
-        case 8: return PlayerPropsChangedMsg{Pick(rng, -1, 7), RandomProps(rng)};
-        case 9: return ObjectCreatedMsg{spawn, Pick(rng, 0, 5), Pick(rng, 0, 5), Chance(rng, 50), RandomValues(rng)};
-        case 10: return ObjectRejectedMsg{RandomViewId(rng)};
-        case 11: return ObjectDestroyedMsg{RandomViewId(rng)};
-        case 12: return OwnerChangedMsg{RandomViewId(rng), Pick(rng, -1, 6)};
-        case 13: return RpcDeliveryMsg{RandomViewId(rng), RandomText(rng, 6), Pick(rng, -1, 6), Chance(rng, 50),
-                                       RandomValues(rng)};
-        case 14: return StreamDeliveryMsg{RandomViewId(rng), Pick(rng, -1, 6), RandomValues(rng)};
-        case 15: return PongMsg{static_cast<uint32_t>(rng()), static_cast<uint32_t>(rng())};
-        default: return FriendListMsg{{{RandomText(rng, 4), Chance(rng, 50), Chance(rng, 50), "r"}}};
+        case 4:
+            return JoinFailedMsg{static_cast<JoinOp>(Pick(rng, 1, 3)), Pick(rng, 32758, 32766)};
+        case 5:
+            return PlayerEnteredMsg{RandomPlayer(rng)};
+        case 6:
+            return PlayerLeftMsg{Pick(rng, -1, 7), Pick(rng, -1, 7)};
+        case 7:
+            return RoomUpdatedMsg{Pick(rng, 0, 5), RandomProps(rng),
+                                  static_cast<uint8_t>(Pick(rng, 0, 3)), Chance(rng, 50),
+                                  Chance(rng, 50)};
+        case 8:
+            return PlayerPropsChangedMsg{Pick(rng, -1, 7), RandomProps(rng)};
+        case 9:
+            return ObjectCreatedMsg{spawn, Pick(rng, 0, 5), Pick(rng, 0, 5), Chance(rng, 50),
+                                    RandomValues(rng)};
+        case 10:
+            return ObjectRejectedMsg{RandomViewId(rng)};
+        case 11:
+            return ObjectDestroyedMsg{RandomViewId(rng)};
+        case 12:
+            return OwnerChangedMsg{RandomViewId(rng), Pick(rng, -1, 6)};
+        case 13:
+            return RpcDeliveryMsg{RandomViewId(rng), RandomText(rng, 6), Pick(rng, -1, 6),
+                                  Chance(rng, 50), RandomValues(rng)};
+        case 14:
+            return StreamDeliveryMsg{RandomViewId(rng), Pick(rng, -1, 6), RandomValues(rng)};
+        case 15:
+            return PongMsg{static_cast<uint32_t>(rng()), static_cast<uint32_t>(rng())};
+        default:
+            return FriendListMsg{{{RandomText(rng, 4), Chance(rng, 50), Chance(rng, 50), "r"}}};
     }
 }
 
@@ -150,11 +205,21 @@ Bytes Mutate(Rng& rng, Bytes b) {
         if (b.empty()) b.push_back(static_cast<uint8_t>(rng()));
         size_t at = static_cast<size_t>(Pick(rng, 0, static_cast<int>(b.size()) - 1));
         switch (Pick(rng, 0, 5)) {
-            case 0: b[at] ^= static_cast<uint8_t>(1u << Pick(rng, 0, 7)); break;
-            case 1: b[at] = static_cast<uint8_t>(rng()); break;
-            case 2: b.resize(at); break;
-            case 3: b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(rng())); break;
-            case 4: b[at] = Chance(rng, 50) ? 0xFF : 0x00; break;
+            case 0:
+                b[at] ^= static_cast<uint8_t>(1u << Pick(rng, 0, 7));
+                break;
+            case 1:
+                b[at] = static_cast<uint8_t>(rng());
+                break;
+            case 2:
+                b.resize(at);
+                break;
+            case 3:
+                b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(rng()));
+                break;
+            case 4:
+                b[at] = Chance(rng, 50) ? 0xFF : 0x00;
+                break;
             default: {
                 size_t len = std::min<size_t>(b.size() - at, static_cast<size_t>(Pick(rng, 1, 8)));
                 Bytes run(b.begin() + static_cast<std::ptrdiff_t>(at),
@@ -175,10 +240,15 @@ Bytes RandomBytes(Rng& rng, int maxLen) {
 // One input of the mix: mostly well-formed with odd contents or damaged
 // copies of real messages, some noise, now and then something oversized.
 template <typename Message>
-Bytes NextInput(Rng& rng, const std::vector<Message>& samples, Message (*random)(Rng&), size_t oversize) {
+Bytes NextInput(Rng& rng, const std::vector<Message>& samples, Message (*random)(Rng&),
+                size_t oversize) {
     int kind = Pick(rng, 0, 99);
     if (kind < 40) return Encode(random(rng));
-    if (kind < 75) return Mutate(rng, Encode(samples[static_cast<size_t>(Pick(rng, 0, static_cast<int>(samples.size()) - 1))]));
+    if (kind < 75)
+        return Mutate(
+            rng,
+            Encode(
+                samples[static_cast<size_t>(Pick(rng, 0, static_cast<int>(samples.size()) - 1))]));
     if (kind < 90) {
         Bytes b = Encode(random(rng));
         b.resize(static_cast<size_t>(Pick(rng, 0, static_cast<int>(b.size()))));
@@ -260,19 +330,25 @@ TEST_F(RelayFuzz, ServerCoreSurvivesHostileInputAndKeepsServing) {
             ConnId id = nextAttacker++;
             core.OnConnect(id);
             // Most say a proper hello first so the later input reaches rooms and objects.
-            if (Chance(rng, 85)) core.OnReceive(id, Channel::Reliable, Encode(HelloMsg{kProtocolVersion, "app", "20", "", "", 0}));
-            if (Chance(rng, 60)) core.OnReceive(id, Channel::Reliable, Encode(RandomClientMessage(rng)));
+            if (Chance(rng, 85))
+                core.OnReceive(id, Channel::Reliable,
+                               Encode(HelloMsg{kProtocolVersion, "app", "20", "", "", 0}));
+            if (Chance(rng, 60))
+                core.OnReceive(id, Channel::Reliable, Encode(RandomClientMessage(rng)));
             attackers.push_back(id);
         }
-        ConnId who = attackers[static_cast<size_t>(Pick(rng, 0, static_cast<int>(attackers.size()) - 1))];
-        Bytes input = NextInput<ClientMessage>(rng, samples, RandomClientMessage, config.limits.maxMessageBytes);
+        ConnId who =
+            attackers[static_cast<size_t>(Pick(rng, 0, static_cast<int>(attackers.size()) - 1))];
+        Bytes input = NextInput<ClientMessage>(rng, samples, RandomClientMessage,
+                                               config.limits.maxMessageBytes);
         core.OnReceive(who, Chance(rng, 90) ? Channel::Reliable : Channel::Unreliable, input);
         if (Chance(rng, 1)) core.OnDisconnect(attackers.front()), attackers.pop_front();
         if (attackers.size() > 64) attackers.pop_front();  // forgotten ones are closed or time out
         clock.ms += 1;
         if (i % 1000 == 999) {
             core.Tick();
-            ASSERT_TRUE(good.RoundTrip(++checks)) << "the honest clients stopped hearing each other at input " << i;
+            ASSERT_TRUE(good.RoundTrip(++checks))
+                << "the honest clients stopped hearing each other at input " << i;
         }
     }
     EXPECT_EQ(good.a->State(), ClientState::InRoom);
@@ -290,7 +366,9 @@ public:
         return true;
     }
     void Send(Channel, std::span<const uint8_t>) override {}
-    void Disconnect() override { events.push_back({EventKind::Disconnected, Channel::Reliable, {}, DisconnectCause::None}); }
+    void Disconnect() override {
+        events.push_back({EventKind::Disconnected, Channel::Reliable, {}, DisconnectCause::None});
+    }
     void Reset() override { events.clear(); }
     void Poll(std::vector<Event>& out) override {
         for (auto& e : events) out.push_back(std::move(e));
@@ -323,7 +401,9 @@ public:
     void OnMasterSwitched(const Player&) override {
         if (c_.IsMaster()) c_.InstantiateRoomObject("Prefab/Zombie", {}, {1, 0, 0, 0}, 0, {});
     }
-    void OnOwnershipChanged(const NetworkObject& o, int32_t) override { c_.SendStream(o.viewId, {Value(1)}); }
+    void OnOwnershipChanged(const NetworkObject& o, int32_t) override {
+        c_.SendStream(o.viewId, {Value(1)});
+    }
 
 private:
     Client& c_;
@@ -350,19 +430,25 @@ TEST_F(RelayFuzz, ClientSurvivesAHostileServer) {
             wire.Queue(Encode(WelcomeMsg{kProtocolVersion, "u", 0, 0, {}}));
             client.Service();
             client.JoinRoom("r");
-            wire.Queue(Encode(RoomJoinedMsg{false, {"r", 4, true, true, {}, {}, 0}, 1, 1, {me, other}}));
+            wire.Queue(
+                Encode(RoomJoinedMsg{false, {"r", 4, true, true, {}, {}, 0}, 1, 1, {me, other}}));
             client.Service();
         }
         wire.Queue(NextInput<ServerMessage>(rng, samples, RandomServerMessage, 20000),
                    Chance(rng, 80) ? Channel::Reliable : Channel::Unreliable);
         if (Chance(rng, 2)) client.SetDispatchPaused(!client.IsDispatchPaused());
-        if (Chance(rng, 3)) client.Instantiate("Prefab/Player", {}, {1, 0, 0, 0}, 0, {RandomValue(rng)});
-        if (Chance(rng, 3)) client.Rpc(RandomViewId(rng), "RpcShot", RpcTarget::All(), RandomValues(rng));
+        if (Chance(rng, 3))
+            client.Instantiate("Prefab/Player", {}, {1, 0, 0, 0}, 0, {RandomValue(rng)});
+        if (Chance(rng, 3))
+            client.Rpc(RandomViewId(rng), "RpcShot", RpcTarget::All(), RandomValues(rng));
         if (Chance(rng, 2)) client.RequestOwnership(RandomViewId(rng));
         if (Chance(rng, 1)) client.Destroy(RandomViewId(rng));
         if (i % 40 == 0) {
-            if (Chance(rng, 2)) wire.events.push_back({ClientTransport::EventKind::Disconnected, Channel::Reliable,
-                                                       {}, static_cast<DisconnectCause>(Pick(rng, 0, 40))});
+            if (Chance(rng, 2))
+                wire.events.push_back({ClientTransport::EventKind::Disconnected,
+                                       Channel::Reliable,
+                                       {},
+                                       static_cast<DisconnectCause>(Pick(rng, 0, 40))});
             client.SetDispatchPaused(false);
             now += 5;
             client.Service();

@@ -28,7 +28,8 @@ std::string TicketFor(const std::string& user, int64_t lifetime = 3600) {
     return ticket::Issue(kKey, user, static_cast<int64_t>(std::time(nullptr)) + lifetime);
 }
 
-const Properties kModeGrade{{"mode", Value(1)}, {"grade", Value(2)}, {"zombie", Value(0)}, {"open", Value(true)}};
+const Properties kModeGrade{
+    {"mode", Value(1)}, {"grade", Value(2)}, {"zombie", Value(0)}, {"open", Value(true)}};
 const std::vector<std::string> kLobbyKeys{"zombie", "grade", "mode", "start", "open"};
 
 class RelayLoopback : public ::testing::Test {
@@ -99,7 +100,8 @@ protected:
     }
     Peer& Join(Peer& p, const std::string& name) {
         EXPECT_TRUE(p->JoinRoom(name));
-        EXPECT_TRUE(WaitFor([&] { return p->State() == ClientState::InRoom; })) << p.log.lines.back();
+        EXPECT_TRUE(WaitFor([&] { return p->State() == ClientState::InRoom; }))
+            << p.log.lines.back();
         return p;
     }
     // A room of n clients; every client has seen everyone enter.
@@ -132,8 +134,10 @@ TEST_F(RelayLoopback, TicketsAreChecked) {
     Peer& forged = NewPeer("bob", "20", TicketFor("alice"));
     Peer& expired = NewPeer("carol", "20", TicketFor("carol", -1));
     Peer& guest = NewPeer();
-    ASSERT_TRUE(WaitFor([&] { return forged->State() == ClientState::Disconnected &&
-                                     expired->State() == ClientState::Disconnected; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return forged->State() == ClientState::Disconnected &&
+               expired->State() == ClientState::Disconnected;
+    }));
     EXPECT_EQ(forged.log.lines, (Lines{"connect failed: invalid ticket", "disconnected"}));
     EXPECT_EQ(expired.log.lines, (Lines{"connect failed: expired ticket", "disconnected"}));
     EXPECT_EQ(guest->State(), ClientState::Connected);
@@ -150,11 +154,19 @@ TEST_F(RelayLoopback, RandomJoinMeetsOnlyTheSameModeGradeVersionAndSize) {
         bool meets;
     };
     std::vector<Case> cases = {
-        {"other grade", "20", {{"mode", Value(1)}, {"open", Value(true)}, {"grade", Value(1)}}, 4, false},
+        {"other grade",
+         "20",
+         {{"mode", Value(1)}, {"open", Value(true)}, {"grade", Value(1)}},
+         4,
+         false},
         {"other version", "19", {{"mode", Value(1)}, {"grade", Value(2)}}, 4, false},
         {"size mismatch", "20", {{"mode", Value(1)}, {"grade", Value(2)}}, 7, false},
         {"bool false is not int 0", "20", {{"mode", Value(1)}, {"zombie", Value(false)}}, 0, false},
-        {"same mode and grade", "20", {{"mode", Value(1)}, {"open", Value(true)}, {"grade", Value(2)}}, 4, true},
+        {"same mode and grade",
+         "20",
+         {{"mode", Value(1)}, {"open", Value(true)}, {"grade", Value(2)}},
+         4,
+         true},
         {"zombie 0, any size", "20", {{"mode", Value(1)}, {"zombie", Value(0)}}, 0, true},
     };
     for (const Case& c : cases) {
@@ -210,8 +222,8 @@ TEST_F(RelayLoopback, MasterLeavingIsHandledInOrderEverywhere) {
     a->InstantiateRoomObject("Prefab/Zombie", {}, {1, 0, 0, 0}, 0, {});
     a->RequestOwnership(1);
     ASSERT_TRUE(WaitFor([&] {
-        return (*room[1])->FindObject(1) && (*room[1])->FindObject(1)->owner == 1 && (*room[2])->FindObject(1) &&
-               (*room[2])->FindObject(1)->owner == 1;
+        return (*room[1])->FindObject(1) && (*room[1])->FindObject(1)->owner == 1 &&
+               (*room[2])->FindObject(1) && (*room[2])->FindObject(1)->owner == 1;
     }));
     for (Peer* p : {room[1], room[2]}) {
         Client* c = p->client.get();
@@ -225,7 +237,8 @@ TEST_F(RelayLoopback, MasterLeavingIsHandledInOrderEverywhere) {
         };
     }
     a->Disconnect();
-    ASSERT_TRUE(WaitFor([&] { return room[1]->log.Has("owner 1 1->0") && room[2]->log.Has("owner 1 1->0"); }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return room[1]->log.Has("owner 1 1->0") && room[2]->log.Has("owner 1 1->0"); }));
     for (Peer* p : {room[1], room[2]}) {
         EXPECT_EQ(p->log.lines, (Lines{"player- 1", "master 2", "destroyed 1001", "owner 1 1->0"}));
         EXPECT_EQ((*p)->FindObject(1001), nullptr);
@@ -239,13 +252,17 @@ TEST_F(RelayLoopback, LateJoinerGetsEveryLiveObjectBeforeAnyLiveCall) {
     auto room = Room(2);
     Peer& a = *room[0];
     Peer& b = *room[1];
-    int32_t player = a->Instantiate("Prefab/Player", {1, 0, 1}, {1, 0, 0, 0}, 0, {Value(2101), Value(0)})->viewId;
-    int32_t zombie = a->InstantiateRoomObject("Prefab/Zombie", {}, {1, 0, 0, 0}, 0, {Value(1)})->viewId;
+    int32_t player =
+        a->Instantiate("Prefab/Player", {1, 0, 1}, {1, 0, 0, 0}, 0, {Value(2101), Value(0)})
+            ->viewId;
+    int32_t zombie =
+        a->InstantiateRoomObject("Prefab/Zombie", {}, {1, 0, 0, 0}, 0, {Value(1)})->viewId;
     int32_t gone = a->Instantiate("Prefab/Mine", {}, {1, 0, 0, 0}, 0, {})->viewId;
     a->Destroy(gone);
     ASSERT_TRUE(WaitFor([&] { return b->FindObject(zombie); }));
     b->RequestOwnership(zombie);
-    ASSERT_TRUE(WaitFor([&] { return b->IsControlledHere(zombie) && a->FindObject(zombie)->owner == 2; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return b->IsControlledHere(zombie) && a->FindObject(zombie)->owner == 2; }));
     // Streams are unreliable: resend until the other side has seen the latest.
     ASSERT_TRUE(WaitFor([&] {
         b->SendStream(zombie, {Value(glm::vec3(5, 0, 5)), Value(7)});
@@ -337,9 +354,11 @@ TEST_F(RelayLoopback, CallTargetsAndTheSendersOwnCopy) {
     ASSERT_TRUE(WaitFor([&] { return c.log.Has("rpc WhilePaused via 1001 from 2"); }));
     Settle(100);
     for (const Case& k : cases) {
-        EXPECT_EQ(a.log.Has("rpc " + k.method + " via 1001 from " + std::to_string(k.sender == &a ? 1 : 2) +
-                            (k.sender == &a ? " (master)" : "")),
-                  k.a) << k.method << " at 1";
+        EXPECT_EQ(
+            a.log.Has("rpc " + k.method + " via 1001 from " +
+                      std::to_string(k.sender == &a ? 1 : 2) + (k.sender == &a ? " (master)" : "")),
+            k.a)
+            << k.method << " at 1";
         EXPECT_EQ(Count(b, "rpc " + k.method + " "), k.b ? 1u : 0u) << k.method << " at 2";
         EXPECT_EQ(Count(c, "rpc " + k.method + " "), k.c ? 1u : 0u) << k.method << " at 3";
     }

@@ -40,14 +40,16 @@ TEST(RelayMessages, TruncatedOrPaddedFramesAreRefused) {
     for (const ClientMessage& m : relaytest::SampleClientMessages()) {
         Bytes b = Encode(m);
         for (size_t n = 0; n < b.size(); ++n)
-            EXPECT_FALSE(DecodeClientMessage(std::span(b.data(), n))) << m.index() << " cut at " << n;
+            EXPECT_FALSE(DecodeClientMessage(std::span(b.data(), n)))
+                << m.index() << " cut at " << n;
         b.push_back(0);
         EXPECT_FALSE(DecodeClientMessage(b)) << m.index();
     }
     for (const ServerMessage& m : relaytest::SampleServerMessages()) {
         Bytes b = Encode(m);
         for (size_t n = 0; n < b.size(); ++n)
-            EXPECT_FALSE(DecodeServerMessage(std::span(b.data(), n))) << m.index() << " cut at " << n;
+            EXPECT_FALSE(DecodeServerMessage(std::span(b.data(), n)))
+                << m.index() << " cut at " << n;
         b.push_back(0);
         EXPECT_FALSE(DecodeServerMessage(b)) << m.index();
     }
@@ -93,9 +95,10 @@ TEST(RelayMessages, LyingFramesAreRefused) {
 
 TEST(RelayMessages, SenderRefusesWhatTheReceiverWouldDrop) {
     EXPECT_FALSE(Encodable(JoinRoomMsg{"r", {std::string(wire_limit::kName + 1, 'n'), {}}}));
-    EXPECT_FALSE(Encodable(RpcMsg{1, "M", TargetKind::All, 0,
-                                  {Value(ValueArray{Value(ValueArray{})})}}));
-    EXPECT_FALSE(Encodable(SetPlayerPropsMsg{{{std::string(wire_limit::kKey + 1, 'k'), Value(1)}}}));
+    EXPECT_FALSE(
+        Encodable(RpcMsg{1, "M", TargetKind::All, 0, {Value(ValueArray{Value(ValueArray{})})}}));
+    EXPECT_FALSE(
+        Encodable(SetPlayerPropsMsg{{{std::string(wire_limit::kKey + 1, 'k'), Value(1)}}}));
     EXPECT_TRUE(Encodable(SetPlayerPropsMsg{{{std::string(wire_limit::kKey, 'k'), Value(1)}}}));
 }
 

@@ -1,8 +1,8 @@
 // The ashfallow-relay program as an operator runs it.
 
 #include "platform/relay/client.h"
-#include "platform/relay/enet_client_transport.h"
 #include "platform/relay/endpoint.h"
+#include "platform/relay/enet_client_transport.h"
 #include "platform/ticket/relay_ticket.h"
 
 #include "platform/core/log.h"
@@ -104,7 +104,8 @@ private:
 
 TEST(RelayProgram, RefusesBadArgumentsAndMissingKey) {
     testsupport::TempDir dir;
-    std::ofstream(dir / "typo.json") << R"({"relay_ticket_key": ")" << kKeyHex << R"(", "max_clinets": 5})";
+    std::ofstream(dir / "typo.json")
+        << R"({"relay_ticket_key": ")" << kKeyHex << R"(", "max_clinets": 5})";
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> env;
@@ -136,7 +137,8 @@ TEST(RelayProgram, RefusesBadArgumentsAndMissingKey) {
 TEST(RelayProgram, ServesUntilSignalledThenExitsCleanly) {
     engine::Log::SetDebugEnabled(false);
     testsupport::TempDir dir;
-    std::ofstream(dir / "relay.json") << R"({"relay_ticket_key": ")" << kKeyHex << R"(", "peer_timeout_ms": 2000})";
+    std::ofstream(dir / "relay.json")
+        << R"({"relay_ticket_key": ")" << kKeyHex << R"(", "peer_timeout_ms": 2000})";
     for (int sig : {SIGTERM, SIGINT}) {
         Program p({"--listen", "127.0.0.1:0", "--settings", (dir / "relay.json").string()}, {});
         std::string ready = p.ReadLine();
@@ -151,10 +153,12 @@ TEST(RelayProgram, ServesUntilSignalledThenExitsCleanly) {
         relaytest::EventLog log;
         client->AddListener(&log);
         auto key = *ticket::ParseKey(kKeyHex);
-        ASSERT_TRUE(client->Connect(ep->host, ep->port, "op",
-                                    ticket::Issue(key, "op", static_cast<int64_t>(std::time(nullptr)) + 60)));
+        ASSERT_TRUE(client->Connect(
+            ep->host, ep->port, "op",
+            ticket::Issue(key, "op", static_cast<int64_t>(std::time(nullptr)) + 60)));
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (client->State() != relay::ClientState::Connected && std::chrono::steady_clock::now() < until) {
+        while (client->State() != relay::ClientState::Connected &&
+               std::chrono::steady_clock::now() < until) {
             client->Service();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -163,7 +167,8 @@ TEST(RelayProgram, ServesUntilSignalledThenExitsCleanly) {
         p.Signal(sig);
         // Keep servicing so the server's goodbye is acknowledged.
         until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (client->State() != relay::ClientState::Disconnected && std::chrono::steady_clock::now() < until) {
+        while (client->State() != relay::ClientState::Disconnected &&
+               std::chrono::steady_clock::now() < until) {
             client->Service();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -18,7 +18,8 @@ Properties SomeProps() {
 }
 
 ValueArray SomeValues() {
-    return {Value(7), Value(-1.5f), Value(0.25), Value(true), Value(""), Value(glm::vec3(0, -1, 2)),
+    return {Value(7),           Value(-1.5f), Value(0.25),
+            Value(true),        Value(""),    Value(glm::vec3(0, -1, 2)),
             Value(ValueArray{})};
 }
 
@@ -29,7 +30,8 @@ std::vector<ClientMessage> SampleClientMessages() {
     return {
         HelloMsg{kProtocolVersion, "ashfallow", "20", "user-1", "123:abc", 99},
         JoinLobbyMsg{},
-        CreateRoomMsg{{"", 7, true, true, SomeProps(), {"mode", "open"}, 120000}, {"nick", SomeProps()}},
+        CreateRoomMsg{{"", 7, true, true, SomeProps(), {"mode", "open"}, 120000},
+                      {"nick", SomeProps()}},
         JoinRoomMsg{"room-1", {"nick", {}}},
         JoinRandomMsg{{{"mode", Value(1)}}, 4, {"n", {{"z", Value(0)}}}},
         UpdateRoomMsg{{{"zombie", Value(1)}}, kRoomFlagOpen, true, false},

@@ -1,5 +1,5 @@
-#include "platform/relay/matchmaking.h"
 #include "platform/relay/server_core.h"
+#include "platform/relay/matchmaking.h"
 
 #include "platform/core/log.h"
 #include "tests/platform/relay/core_harness.h"
@@ -83,8 +83,11 @@ TEST_F(ServerCoreTest, GuestsGetDistinctIdsUnlessRefused) {
 }
 
 TEST(RandomJoinRule, MatchesOnlyTypedEqualListedValues) {
-    Properties props{{"mode", Value(1)}, {"grade", Value(2)}, {"zombie", Value(0)},
-                     {"open", Value(true)}, {"secret", Value(5)}};
+    Properties props{{"mode", Value(1)},
+                     {"grade", Value(2)},
+                     {"zombie", Value(0)},
+                     {"open", Value(true)},
+                     {"secret", Value(5)}};
     std::vector<std::string> listed{"zombie", "grade", "mode", "start", "open"};
     RoomFacts room{true, true, 2, 4, &props, &listed};
     struct Case {
@@ -114,7 +117,8 @@ TEST(RandomJoinRule, MatchesOnlyTypedEqualListedValues) {
         {"full", full, {}, 0, false},
         {"empty, alive by time-to-live", empty, {}, 0, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(MatchesRandomJoin(c.room, c.expected, c.expectedMax), c.match) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesRandomJoin(c.room, c.expected, c.expectedMax), c.match) << c.what;
 }
 
 TEST_F(ServerCoreTest, RandomJoinTakesTheOldestMatchInTheSameWorld) {
@@ -209,7 +213,8 @@ TEST_F(ServerCoreTest, LimitsCloseTheConnectionWithTheirCause) {
 
     ConnId writer = h.Connect();
     h.CreateRoom(writer, {"", 4, true, true, {{"a", Value(1)}}, {}, 0});
-    h.Send(writer, UpdateRoomMsg{{{"a", Value(2)}, {"b", Value(1)}, {"c", Value(1)}, {"d", Value(1)}}});
+    h.Send(writer,
+           UpdateRoomMsg{{{"a", Value(2)}, {"b", Value(1)}, {"c", Value(1)}, {"d", Value(1)}}});
     EXPECT_FALSE(h.Closed(writer));  // four keys exactly
     h.Send(writer, UpdateRoomMsg{{{"e", Value(1)}}});
     EXPECT_EQ(h.CauseOf(writer), DisconnectCause::PropertyLimit);
@@ -239,13 +244,15 @@ TEST_F(ServerCoreTest, ObjectRulesRejectAndResync) {
     std::string name = h.CreateRoom(m, {"", 4, true, true, {}, {}, 0});
     h.JoinByName(p, name);
     h.Take(m);
-    auto spawn = [](int32_t id, bool room) { return InstantiateMsg{{id, "T", {}, {1, 0, 0, 0}, 0, {}, room}}; };
+    auto spawn = [](int32_t id, bool room) {
+        return InstantiateMsg{{id, "T", {}, {1, 0, 0, 0}, 0, {}, room}};
+    };
 
     h.Send(m, spawn(5, true));
     EXPECT_EQ(h.TakeOf<ObjectCreatedMsg>(p).size(), 1u);
     h.Send(m, spawn(5, true));  // id taken
     EXPECT_EQ(h.TakeOf<ObjectRejectedMsg>(m), std::vector<ObjectRejectedMsg>{{5}});
-    h.Send(p, spawn(6, true));  // not the master
+    h.Send(p, spawn(6, true));      // not the master
     h.Send(p, spawn(1001, false));  // actor 1's id range
     EXPECT_EQ(h.TakeOf<ObjectRejectedMsg>(p), (std::vector<ObjectRejectedMsg>{{6}, {1001}}));
     EXPECT_TRUE(h.TakeOf<ObjectCreatedMsg>(m).empty());
@@ -323,7 +330,9 @@ TEST_F(ServerCoreTest, LobbyListsVisibleRoomsWithListedKeysOnly) {
     EXPECT_TRUE(first[0].rooms.empty());
 
     ConnId a = h.Connect(), b = h.Connect();
-    h.CreateRoom(a, {"shown", 7, true, true, {{"mode", Value(1)}, {"friend_sort", Value(true)}}, {"mode"}, 0});
+    h.CreateRoom(
+        a,
+        {"shown", 7, true, true, {{"mode", Value(1)}, {"friend_sort", Value(true)}}, {"mode"}, 0});
     h.CreateRoom(b, {"hidden", 7, false, true, {}, {}, 0});
     h.core.Tick();
     auto pushed = h.TakeOf<RoomListMsg>(watcher);
@@ -350,8 +359,9 @@ TEST_F(ServerCoreTest, FriendLookupAnswersInRequestOrder) {
     h.Send(asker, FindFriendsMsg{{"bob", "nobody", "alice"}});
     auto list = h.TakeOf<FriendListMsg>(asker);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].friends, (std::vector<FriendInfo>{
-                                   {"bob", true, true, room}, {"nobody", false, false, ""}, {"alice", true, false, ""}}));
+    EXPECT_EQ(list[0].friends, (std::vector<FriendInfo>{{"bob", true, true, room},
+                                                        {"nobody", false, false, ""},
+                                                        {"alice", true, false, ""}}));
     (void)a;
 }
 

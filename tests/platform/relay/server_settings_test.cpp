@@ -15,10 +15,11 @@ const std::string kHex(64, 'b');
 
 TEST(RelaySettings, FileOverridesDefaultsAndRejectsMistakesWhole) {
     ServerConfig c;
-    SettingsOutcome ok = ApplySettingsJson(
-        R"({"relay_ticket_key": ")" + kHex + R"(", "max_message_bytes": 4096, "peer_timeout_ms": 300,
+    SettingsOutcome ok =
+        ApplySettingsJson(R"({"relay_ticket_key": ")" + kHex +
+                              R"(", "max_message_bytes": 4096, "peer_timeout_ms": 300,
             "allow_guests": false, "server_time_start_ms": 4294967000})",
-        c);
+                          c);
     ASSERT_TRUE(ok.ok) << ok.error;
     EXPECT_TRUE(ok.keyFound);
     EXPECT_EQ(c.ticketKey, *ticket::ParseKey(kHex));
@@ -54,7 +55,9 @@ TEST(RelaySettings, FileOverridesDefaultsAndRejectsMistakesWhole) {
         EXPECT_EQ(after.limits.maxClients, 7u) << b.json;
     }
     ServerConfig partial;
-    EXPECT_FALSE(ApplySettingsJson(R"({"relay_ticket_key": ")" + kHex + R"(", "max_clients": 0})", partial).ok);
+    EXPECT_FALSE(
+        ApplySettingsJson(R"({"relay_ticket_key": ")" + kHex + R"(", "max_clients": 0})", partial)
+            .ok);
     EXPECT_NE(partial.ticketKey, *ticket::ParseKey(kHex));
 }
 
