@@ -194,13 +194,16 @@ TEST_F(RelayLoopback, NamedJoinCodesAndTimeToLive) {
     ASSERT_TRUE(WaitFor([&] { return third.log.Has("join failed 32758"); }));
     EXPECT_EQ(third.log.lines, (Lines{"connected", "join failed 32765", "join failed 32758"}));
 
-    // A room that outlives its players for 400 ms keeps its room objects.
-    Peer& a = Create(NewPeer(), {"ttl", 4, true, true, {}, {}, 400});
+    // A room that outlives its players for a second keeps its room objects.
+    // The later joiners connect first so only the join itself races the clock.
+    Peer& b = NewPeer();
+    Peer& c = NewPeer();
+    Peer& a = Create(NewPeer(), {"ttl", 4, true, true, {}, {}, 1000});
     a->Instantiate("Prefab/Player", {}, {1, 0, 0, 0}, 0, {});
     a->InstantiateRoomObject("Prefab/Zombie", {1, 0, 2}, {1, 0, 0, 0}, 0, {Value(3)});
     a->Disconnect();
     ASSERT_TRUE(WaitFor([&] { return a->State() == ClientState::Disconnected; }));
-    Peer& b = Join(NewPeer(), "ttl");
+    Join(b, "ttl");
     EXPECT_TRUE(b->IsMaster());
     ASSERT_TRUE(WaitFor([&] { return b->FindObject(1) != nullptr; }));
     EXPECT_EQ(b->FindObject(1)->owner, 0);
@@ -208,8 +211,7 @@ TEST_F(RelayLoopback, NamedJoinCodesAndTimeToLive) {
     EXPECT_EQ(b->FindObject(1001), nullptr);
     b->Disconnect();
     ASSERT_TRUE(WaitFor([&] { return b->State() == ClientState::Disconnected; }));
-    Settle(600);
-    Peer& c = NewPeer();
+    Settle(1300);
     c->JoinRoom("ttl");
     ASSERT_TRUE(WaitFor([&] { return c->State() == ClientState::Connected; }));
     EXPECT_EQ(c.log.lines.back(), "join failed 32758");
@@ -395,19 +397,19 @@ TEST_F(RelayLoopback, PauseBuffersAndResumeDeliversInOrder) {
 
 TEST_F(RelayLoopback, ServerTimeCrossesTheWrap) {
     EmbeddedOptions o;
-    o.serverTimeStartMs = 0xFFFFFFFFu - 400;  // 0.4 s before the 32-bit wrap
+    o.serverTimeStartMs = 0xFFFFFFFFu - 1000;  // a second before the 32-bit wrap
     Start(o);
     auto started = Clock::now();
     Peer& p = NewPeer();
     ASSERT_EQ(p->State(), ClientState::Connected);
     double before = p->ServerTime();
     EXPECT_GT(before, 4294966.0);
-    ASSERT_TRUE(WaitFor([&] { return p->ServerTime() < 100.0; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return p->ServerTime() < 100.0; }, 4000));
     double after = p->ServerTime();
     double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
     // Continuous across the wrap: the counter's start plus the real time passed.
     const double wrap = 4294967.296;
-    double expected = std::fmod(4294967.295 - 0.400 + elapsed, wrap);
+    double expected = std::fmod(4294967.295 - 1.0 + elapsed, wrap);
     double apart = std::fmod(after - expected + 1.5 * wrap, wrap) - 0.5 * wrap;
     EXPECT_NEAR(apart, 0.0, 0.05) << after << " vs " << expected;
     EXPECT_LT(after, 1.0);
