@@ -4,8 +4,12 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
+
+Graphic::Graphic() { ui_detail::AddLive(this); }
+Graphic::~Graphic() { ui_detail::RemoveLive(this); }
 
 Canvas* Graphic::canvas() const { return Canvas::Of(*gameObject()); }
 

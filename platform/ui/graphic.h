@@ -31,8 +31,10 @@ public:
     // The colour's alpha times that of the canvas groups above.
     float effectiveAlpha() const;
 
+    ~Graphic() override;
+
 protected:
-    Graphic() = default;
+    Graphic();
 
 private:
     glm::vec4 color_{1.0f, 1.0f, 1.0f, 1.0f};

@@ -255,6 +255,10 @@ void Input::InjectTouchDown(int fingerId, const glm::vec2& p) { Feed(Event(Event
 void Input::InjectTouchMove(int fingerId, const glm::vec2& p) { Feed(Event(EventKind::TouchMove, fingerId, p)); }
 void Input::InjectTouchUp(int fingerId) { Feed(Event(EventKind::TouchUp, fingerId)); }
 void Input::InjectTouchCancel(int fingerId) { Feed(Event(EventKind::TouchCancel, fingerId)); }
+void Input::InjectTap(const glm::vec2& p, int fingerId) {
+    InjectTouchDown(fingerId, p);
+    InjectTouchUp(fingerId);
+}
 void Input::InjectMouseMove(const glm::vec2& p) { Feed(Event(EventKind::MouseMove, 0, p)); }
 void Input::InjectMouseButton(int button, bool down) { Feed(Event(EventKind::MouseButton, button, {}, down)); }
 void Input::InjectKey(KeyCode key, bool down) { Feed(Event(EventKind::Key, static_cast<int>(key), {}, down)); }

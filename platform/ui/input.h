@@ -6,7 +6,9 @@
 // Each touch lives through the phases Began (its first frame), Moved or
 // Stationary, then Ended or Canceled (its last frame). A touch that goes down
 // and up between two frames still shows Began in one frame and Ended in the
-// next, and likewise a key or mouse button pressed and released at once.
+// next (with any movement fed in between), and likewise a key or mouse
+// button pressed and released at once. Events for a finger that is not down
+// are dropped.
 //
 // The mouse stands in for one touch: while its left button is held it is
 // the touch with finger id kMousePointerId. Escape is the back key.
@@ -44,7 +46,8 @@ class Input {
 public:
     // Reading (this frame).
     static int touchCount();
-    // The touch at an index in the order the fingers went down.
+    // The touch at an index in the order the fingers went down (a default
+    // touch for an index out of range).
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
 
@@ -75,6 +78,8 @@ public:
     static void InjectTouchMove(int fingerId, const glm::vec2& position);
     static void InjectTouchUp(int fingerId);
     static void InjectTouchCancel(int fingerId);
+    // A press and release at one point: Began next frame, Ended the frame after.
+    static void InjectTap(const glm::vec2& position, int fingerId = 0);
     static void InjectMouseMove(const glm::vec2& position);
     static void InjectMouseButton(int button, bool down);
     static void InjectKey(KeyCode key, bool down);

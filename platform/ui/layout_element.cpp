@@ -3,17 +3,21 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 
+LayoutElement::LayoutElement() { ui_detail::AddLive(this); }
+LayoutElement::~LayoutElement() { ui_detail::RemoveLive(this); }
+
 glm::vec2 LayoutElement::PreferredSizeOf(const RectTransform& element) {
     const GameObject& go = *element.gameObject();
+    auto enabled = [](const Behaviour& b) { return b.enabled(); };
     glm::vec2 size = element.size();
     // A group without a fitter still asks for what its children need.
-    auto* group = go.GetComponent<LayoutGroup>();
-    auto* fitter = go.GetComponent<ContentSizeFitter>();
-    if (group && group->enabled() && !(fitter && fitter->enabled())) size = group->PreferredSize();
-    if (auto* le = go.GetComponent<LayoutElement>(); le && le->enabled()) {
+    if (auto* group = ui_detail::LiveOn<LayoutGroup>(go, enabled); group && !ui_detail::LiveOn<ContentSizeFitter>(go, enabled))
+        size = group->PreferredSize();
+    if (auto* le = ui_detail::LiveOn<LayoutElement>(go, enabled)) {
         if (le->preferredWidth_ >= 0.0f) size.x = le->preferredWidth_;
         if (le->preferredHeight_ >= 0.0f) size.y = le->preferredHeight_;
     }

@@ -13,6 +13,9 @@ class RectTransform;
 
 class LayoutElement final : public Behaviour {
 public:
+    LayoutElement();
+    ~LayoutElement() override;
+
     bool ignoreLayout() const { return ignoreLayout_; }
     void SetIgnoreLayout(bool on) { ignoreLayout_ = on; }
     // Negative: not set.

@@ -7,6 +7,7 @@
 #include "platform/core/transform.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,11 @@ namespace {
 glm::vec2 PaddingSize(const Padding& p) { return {p.left + p.right, p.top + p.bottom}; }
 
 }  // namespace
+
+LayoutGroup::LayoutGroup() { ui_detail::AddLive(this); }
+LayoutGroup::~LayoutGroup() { ui_detail::RemoveLive(this); }
+ContentSizeFitter::ContentSizeFitter() { ui_detail::AddLive(this); }
+ContentSizeFitter::~ContentSizeFitter() { ui_detail::RemoveLive(this); }
 
 RectTransform* LayoutGroup::ownRect() const { return RectTransform::Of(*gameObject()); }
 
@@ -24,7 +30,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         if (!go->activeInHierarchy()) continue;
         auto* rt = go->GetComponent<RectTransform>();
         if (!rt) continue;
-        if (auto* le = go->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout()) continue;
+        if (ui_detail::LiveOn<LayoutElement>(*go, [](const LayoutElement& le) { return le.enabled() && le.ignoreLayout(); }))
+            continue;
         out.push_back(rt);
     }
     return out;
@@ -50,7 +57,8 @@ glm::vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
     auto kids = LayoutChildren();
     glm::vec2 need(0.0f);
     for (RectTransform* c : kids) {
-        glm::vec2 pref = LayoutElement::PreferredSizeOf(*c), own = c->size();
+        glm::vec2 own = c->size();
+        glm::vec2 pref = controlMain || controlCross ? LayoutElement::PreferredSizeOf(*c) : own;
         need[main] += controlMain ? pref[main] : own[main];
         need[cross] = std::max(need[cross], controlCross ? pref[cross] : own[cross]);
     }
@@ -69,7 +77,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     std::vector<glm::vec2> sizes;
     float total = spacing_ * static_cast<float>(kids.size() - 1);
     for (RectTransform* c : kids) {
-        glm::vec2 pref = LayoutElement::PreferredSizeOf(*c), own = c->size(), s;
+        glm::vec2 own = c->size(), s;
+        glm::vec2 pref = controlMain ? LayoutElement::PreferredSizeOf(*c) : own;
         s[main] = controlMain ? pref[main] : own[main];
         s[cross] = controlCross ? inner[cross] : own[cross];
         sizes.push_back(s);
@@ -133,8 +142,8 @@ void GridLayoutGroup::Arrange() {
 }
 
 void ContentSizeFitter::Fit() {
-    auto* group = gameObject()->GetComponent<LayoutGroup>();
-    if (!group || !group->enabled()) return;
+    auto* group = ui_detail::LiveOn<LayoutGroup>(*gameObject(), [](const LayoutGroup& g) { return g.enabled(); });
+    if (!group) return;
     glm::vec2 need = group->PreferredSize();
     RectTransform* rt = RectTransform::Of(*gameObject());
     if (horizontal_ == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, need.x);

@@ -36,8 +36,10 @@ public:
     // Places (and, where the group controls them, sizes) the children.
     virtual void Arrange() = 0;
 
+    ~LayoutGroup() override;
+
 protected:
-    LayoutGroup() = default;
+    LayoutGroup();
     // Active children with a RectTransform that do not ignore layout.
     std::vector<RectTransform*> LayoutChildren() const;
     RectTransform* ownRect() const;
@@ -131,6 +133,9 @@ public:
     void SetHorizontalFit(FitMode m) { horizontal_ = m; }
     FitMode verticalFit() const { return vertical_; }
     void SetVerticalFit(FitMode m) { vertical_ = m; }
+
+    ContentSizeFitter();
+    ~ContentSizeFitter() override;
 
     void Fit();
 

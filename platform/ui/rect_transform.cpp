@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
 namespace {
@@ -25,14 +26,24 @@ void CollectDependents(const Transform& t, Saved& out) {
 
 }  // namespace
 
+RectTransform::RectTransform() { ui_detail::AddLive(this); }
+RectTransform::~RectTransform() { ui_detail::RemoveLive(this); }
+
 RectTransform* RectTransform::Of(GameObject& go) {
     if (auto* rt = go.GetComponent<RectTransform>()) return rt;
     return go.AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::parentRect() const {
-    Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    const Transform* p = transform()->parent();
+    if (!p) return nullptr;
+    size_t n = p->gameObject()->components().size();
+    if (p != cachedParent_ || n != cachedParentComponents_) {
+        cachedParent_ = p;
+        cachedParentComponents_ = n;
+        cachedParentRect_ = p->gameObject()->GetComponent<RectTransform>();
+    }
+    return cachedParentRect_.get();
 }
 
 glm::vec2 RectTransform::parentSize() const {
@@ -40,10 +51,12 @@ glm::vec2 RectTransform::parentSize() const {
     return p ? p->size() : glm::vec2(0.0f);
 }
 
-Rect RectTransform::rect() const {
-    glm::vec2 size = parentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+Rect RectTransform::RectInParentOfSize(const glm::vec2& parent) const {
+    glm::vec2 size = parent * (anchorMax_ - anchorMin_) + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
+
+Rect RectTransform::rect() const { return RectInParentOfSize(parentSize()); }
 
 glm::vec2 RectTransform::AnchorReference() const {
     RectTransform* p = parentRect();
@@ -128,9 +141,10 @@ Rect RectTransform::screenRect() const {
     return Rect::FromMinMax(lo, hi);
 }
 
-bool RectTransform::ScreenToLocalPoint(const glm::vec2& screenPoint, glm::vec2& local) const {
-    // The element's plane maps to the screen by an affine map; invert its 2x2 part.
-    glm::mat4 m = transform()->localToWorldMatrix();
+namespace {
+
+// The element's plane maps to the screen by an affine map; invert its 2x2 part.
+bool ToLocal(const glm::mat4& m, const glm::vec2& screenPoint, glm::vec2& local) {
     glm::vec2 origin(m[3]);
     glm::vec2 ax(m[0]), ay(m[1]);
     float det = ax.x * ay.y - ax.y * ay.x;
@@ -140,9 +154,19 @@ bool RectTransform::ScreenToLocalPoint(const glm::vec2& screenPoint, glm::vec2& 
     return std::isfinite(local.x) && std::isfinite(local.y);
 }
 
-bool RectTransform::ContainsScreenPoint(const glm::vec2& screenPoint) const {
+}  // namespace
+
+bool RectTransform::ScreenToLocalPoint(const glm::vec2& screenPoint, glm::vec2& local) const {
+    return ToLocal(transform()->localToWorldMatrix(), screenPoint, local);
+}
+
+bool RectTransform::PlacedRectContains(const glm::mat4& m, const Rect& r, const glm::vec2& screenPoint) {
     glm::vec2 local;
-    return ScreenToLocalPoint(screenPoint, local) && rect().Contains(local);
+    return ToLocal(m, screenPoint, local) && r.Contains(local);
+}
+
+bool RectTransform::ContainsScreenPoint(const glm::vec2& screenPoint) const {
+    return PlacedRectContains(transform()->localToWorldMatrix(), rect(), screenPoint);
 }
 
 }  // namespace engine

@@ -19,15 +19,20 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/ui/rect.h"
 
 namespace engine {
 
 class GameObject;
+class Transform;
 
 class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };
+
+    RectTransform();
+    ~RectTransform() override;
 
     // The object's RectTransform, added when it has none.
     static RectTransform* Of(GameObject& go);
@@ -70,6 +75,12 @@ public:
     // The parent's RectTransform, or null.
     RectTransform* parentRect() const;
 
+    // Whether a screen point lies in a rectangle placed by a local-to-world
+    // matrix (a collapsed placement contains nothing).
+    static bool PlacedRectContains(const glm::mat4& localToWorld, const Rect& r, const glm::vec2& screenPoint);
+    // The rectangle for a given parent size (what rect() gives under that parent).
+    Rect RectInParentOfSize(const glm::vec2& parentSize) const;
+
 private:
     glm::vec2 parentSize() const;
     glm::vec2 AnchorReference() const;
@@ -83,6 +94,12 @@ private:
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
+
+    // The parent's RectTransform as last looked up, trusted while the parent
+    // and its number of components stay the same.
+    mutable const Transform* cachedParent_ = nullptr;
+    mutable size_t cachedParentComponents_ = 0;
+    mutable Ref<RectTransform> cachedParentRect_;
 };
 
 }  // namespace engine

@@ -6,8 +6,12 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine {
+
+ScrollRect::ScrollRect() { ui_detail::AddLive(this); }
+ScrollRect::~ScrollRect() { ui_detail::RemoveLive(this); }
 
 RectTransform* ScrollRect::viewport() const {
     if (RectTransform* v = viewport_.get()) return v;

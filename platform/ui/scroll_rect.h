@@ -26,6 +26,9 @@ class ScrollRect final : public Behaviour,
 public:
     enum class MovementType { Unrestricted, Clamped };
 
+    ScrollRect();
+    ~ScrollRect() override;
+
     RectTransform* content() const { return content_.get(); }
     void SetContent(RectTransform* rt) { content_ = rt; }
     // The scroll rect's own rectangle when not set.

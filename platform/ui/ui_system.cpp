@@ -1,6 +1,8 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -60,21 +62,35 @@ void UpdateCanvases() {
     std::vector<Canvas*> roots;
     for (Canvas* c : Canvases())
         if (c->gameObject()->activeInHierarchy() && c->isRootCanvas()) roots.push_back(c);
-    std::vector<GameObject*> objects;
+    // Every active object under a root canvas, by its place in a depth-first walk.
+    std::vector<GameObject*> walk;
     for (Canvas* c : roots) {
         c->ApplyScreenPlacement();
-        CollectActive(*c->transform(), objects);
+        CollectActive(*c->transform(), walk);
     }
+    std::vector<std::pair<const GameObject*, int>> place;
+    place.reserve(walk.size());
+    for (size_t i = 0; i < walk.size(); ++i) place.emplace_back(walk[i], static_cast<int>(i));
+    std::sort(place.begin(), place.end());
+    auto placeOf = [&](const GameObject* go) {
+        auto it = std::lower_bound(place.begin(), place.end(), std::pair<const GameObject*, int>(go, -1));
+        return it != place.end() && it->first == go ? it->second : -1;
+    };
+    // Live components under the canvases, in walk order.
+    auto inWalkOrder = [&](const auto& live) {
+        using T = std::remove_pointer_t<typename std::decay_t<decltype(live)>::value_type>;
+        std::vector<std::pair<int, T*>> out;
+        for (T* c : live)
+            if (c->enabled())
+                if (int at = placeOf(c->gameObject()); at >= 0) out.emplace_back(at, c);
+        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return out;
+    };
     // Sizes bottom-up (a list's cells before the list), then placement top-down.
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-        for (ContentSizeFitter* f : (*it)->GetComponents<ContentSizeFitter>())
-            if (f->enabled()) f->Fit();
-    for (GameObject* go : objects)
-        for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
-            if (g->enabled()) g->Arrange();
-    for (GameObject* go : objects)
-        for (ScrollRect* s : go->GetComponents<ScrollRect>())
-            if (s->isActiveAndEnabled()) s->KeepContentInBounds();
+    auto fitters = inWalkOrder(Live<ContentSizeFitter>());
+    for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) it->second->Fit();
+    for (auto& [at, g] : inWalkOrder(Live<LayoutGroup>())) g->Arrange();
+    for (auto& [at, s] : inWalkOrder(Live<ScrollRect>())) s->KeepContentInBounds();
 }
 
 }  // namespace engine::ui_detail

@@ -9,12 +9,14 @@
 // The hooks are added to the running engine the first time any part of the
 // interface or the input is used, and go with that engine.
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
 
 class Canvas;
 class EventSystem;
+class GameObject;
 
 namespace ui_detail {
 
@@ -27,6 +29,31 @@ std::vector<EventSystem*>& EventSystems();
 
 // Places root canvases on the screen, then lays out every active canvas.
 void UpdateCanvases();
+
+// Live components of one kind, so the frame passes find them without
+// searching every object's components. Each kind adds itself when made and
+// leaves when destroyed.
+template <typename T>
+std::vector<T*>& Live() {
+    static std::vector<T*> all;
+    return all;
+}
+template <typename T>
+void AddLive(T* c) {
+    Live<T>().push_back(c);
+}
+template <typename T>
+void RemoveLive(T* c) {
+    std::erase(Live<T>(), c);
+}
+// The first live component of the kind on the object that passes the test.
+// For kinds that are few (layout parts), cheaper than searching the object.
+template <typename T, typename Pred>
+T* LiveOn(const GameObject& go, Pred&& pred) {
+    for (T* c : Live<T>())
+        if (c->gameObject() == &go && pred(*c)) return c;
+    return nullptr;
+}
 
 }  // namespace ui_detail
 }  // namespace engine

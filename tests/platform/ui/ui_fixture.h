@@ -57,8 +57,7 @@ protected:
     }
 
     void Tap(glm::vec2 at, int finger = 0) {
-        engine::Input::InjectTouchDown(finger, at);
-        engine::Input::InjectTouchUp(finger);
+        engine::Input::InjectTap(at, finger);
         h.Step(2);
     }
 
