@@ -1,0 +1,68 @@
+#include "lobby/lobby_interface.h"
+
+#include "foundation/popups/popup_manager.h"
+#include "foundation/ui_kit/ui_kit.h"
+#include "lobby/achievement_reward_ui.h"
+#include "lobby/shop_ui.h"
+#include "platform/core/resources.h"
+
+namespace {
+
+void BuildShopCell(engine::GameObject& root) {
+    engine::RectTransform::Of(root)->SetSizeDelta({200, 280});
+    root.AddComponent<engine::Image>();
+    auto* cell = root.AddComponent<ShopCellUI>();
+    cell->_icon = uikit::AddImage(root.transform(), "Icon", {0, 40}, {140, 140});
+    cell->_value = uikit::AddText(root.transform(), "Value", "", {0, -60}, {180, 40});
+    cell->_bonus = uikit::AddElement(root.transform(), "Bonus", {60, 110}, {100, 40});
+    cell->_bonusText = uikit::AddText(cell->_bonus->transform(), "Text", "", {0, 0}, {100, 40}, 20);
+    cell->_skin = uikit::AddElement(root.transform(), "Skin", {0, 40}, {140, 140});
+    cell->_skin->SetActive(false);
+    uikit::AddButton(root.transform(), "BuyButton", "shop_buy", {0, -110}, {160, 50});
+}
+
+void BuildShop(engine::GameObject& root) {
+    uikit::MakeScreenCanvas(root);
+    engine::GameObject* dim = uikit::AddPanel(root.transform(), "Dim");
+    engine::GameObject* window = uikit::AddElement(dim->transform(), "Window", {0, 0}, {1100, 600});
+    window->AddComponent<engine::Image>();
+    auto* shop = root.AddComponent<ShopUI>();
+    shop->_cellRoot = uikit::AddElement(window->transform(), "CellRoot", {0, -20}, {1060, 300})->transform();
+    shop->_humanCoin = uikit::AddText(window->transform(), "HumanCoin", "", {-400, 260}, {200, 50})->gameObject();
+    shop->_zombieFood = uikit::AddText(window->transform(), "ZombieFood", "", {-400, 260}, {200, 50})->gameObject();
+    shop->_coin = uikit::AddButton(window->transform(), "CoinTab", "shop_tab_coin", {-120, 200}, {200, 60});
+    shop->_virus = uikit::AddButton(window->transform(), "VirusTab", "shop_tab_zombie", {120, 200}, {200, 60});
+    shop->_coin->onClick.AddListener([shop] { shop->ChangeTab(); });
+    shop->_virus->onClick.AddListener([shop] { shop->ChangeTab(); });
+    engine::Button* close = uikit::AddButton(window->transform(), "CloseButton", "close", {510, 260}, {70, 70});
+    close->onClick.AddListener([shop] { shop->Close(); });
+}
+
+void BuildAchievementReward(engine::GameObject& root) {
+    uikit::MakeScreenCanvas(root);
+    engine::GameObject* dim = uikit::AddPanel(root.transform(), "Dim");
+    engine::GameObject* window = uikit::AddElement(dim->transform(), "Window", {0, 0}, {640, 360});
+    window->AddComponent<engine::Image>();
+    auto* ui = root.AddComponent<AchievementRewardUI>();
+    ui->_title = uikit::AddText(window->transform(), "Title", "", {0, 110}, {580, 60});
+    ui->_reward = uikit::AddText(window->transform(), "Reward", "", {0, 10}, {580, 80}, 40);
+    engine::Button* ok = uikit::AddButton(window->transform(), "OkButton", "ok", {0, -120}, {220, 80});
+    ok->onClick.AddListener([ui] { ui->OnClickOK(); });
+}
+
+}  // namespace
+
+void RegisterLobbyInterface() {
+    using engine::Resources;
+    Resources::RegisterTemplate(ShopUI::kHumanCellPath, BuildShopCell);
+    Resources::RegisterTemplate(ShopUI::kZombieCellPath, BuildShopCell);
+    Resources::RegisterTemplate("UI/ShopUI", BuildShop);
+    Resources::RegisterTemplate("UI/AchievementRewardUI", BuildAchievementReward);
+    PopupManager::SetShopSetup([](engine::GameObject& popup, const std::string& tab) {
+        if (auto* shop = popup.GetComponent<ShopUI>()) shop->Initialize(tab);
+    });
+    PopupManager::SetAchievementRewardSetup(
+        [](engine::GameObject& popup, int id, const std::string& name, int64_t reward, PopupCallback cb) {
+            if (auto* ui = popup.GetComponent<AchievementRewardUI>()) ui->Initialize(id, name, reward, std::move(cb));
+        });
+}
