@@ -1,0 +1,23 @@
+#pragma once
+// The controller definitions the game's templates share.
+//
+// Character: parameters "WeaponType_int", "Speed_f", "Shoot_b", "Death_t",
+// "DeathType_int", "Idle_int"; layer 0 "Base Layer" (idle "m_pistol_idle_A",
+// idle variants "Idle_1".."Idle_5" by "Idle_int", "Run" while "Speed_f" is
+// above 0.5, "Death_1"/"Death_2" on "Death_t" by "DeathType_int"); layer 1
+// "Upper Layer" (idle "m_pistol_idle_A", "Shot_<n>" while "Shoot_b" holds,
+// n being "WeaponType_int" 0..9).
+//
+// Crate fall: "Fall" plays once on showing and, as it lands, calls
+// "OnCallback" with "Open"; then "Landed".
+
+#include <memory>
+
+#include "platform/anim/animator_controller.h"
+
+namespace engine {
+
+std::shared_ptr<const AnimatorController> CharacterAnimatorController();
+std::shared_ptr<const AnimatorController> CrateFallAnimatorController();
+
+}  // namespace engine
