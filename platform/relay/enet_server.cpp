@@ -44,6 +44,11 @@ std::unique_ptr<EnetServer> EnetServer::Bind(const Endpoint& at, ServerConfig co
         if (error) *error = std::move(why);
         return nullptr;
     };
+    // An all-zero key is what an unset one looks like; serving with it would
+    // make it a built-in key anyone can sign tickets with.
+    if (std::all_of(config.ticketKey.begin(), config.ticketKey.end(),
+                    [](unsigned char b) { return b == 0; }))
+        return fail("no ticket key configured");
     if (!enet::EnsureInitialized()) return fail("ENet failed to initialize");
     ENetAddress address{};
     if (enet_address_set_host(&address, at.host.c_str()) != 0)

@@ -26,7 +26,7 @@ struct ServerLimits {
 };
 
 struct ServerConfig {
-    ticket::Key ticketKey{};
+    ticket::Key ticketKey{};  // must be set: EnetServer refuses to serve with the all-zero key
     ServerLimits limits;
     bool allowGuests = true;  // clients without a user id get a server-made one
     uint32_t serverTimeStartMs =

@@ -3,6 +3,7 @@
 #include "platform/relay/client.h"
 #include "platform/relay/embedded_server.h"
 #include "platform/relay/enet_client_transport.h"
+#include "platform/relay/enet_server.h"
 
 #include "platform/core/log.h"
 #include "tests/platform/relay/event_log.h"
@@ -142,6 +143,34 @@ TEST_F(RelayLoopback, TicketsAreChecked) {
     EXPECT_EQ(expired.log.lines, (Lines{"connect failed: expired ticket", "disconnected"}));
     EXPECT_EQ(guest->State(), ClientState::Connected);
     EXPECT_EQ(guest->UserId().rfind("guest-", 0), 0u);
+}
+
+TEST_F(RelayLoopback, EmbeddedServerWithoutAKeyMakesOneForTheRun) {
+    auto one = EmbeddedServer::Start();
+    auto two = EmbeddedServer::Start();
+    ASSERT_TRUE(one && two);
+    EXPECT_NE(one->key(), two->key());
+    EXPECT_NE(one->port(), two->port());
+    std::string t =
+        ticket::Issue(one->key(), "host", static_cast<int64_t>(std::time(nullptr)) + 60);
+    ClientSettings s;
+    auto onOne = MakeEnetClient(s), onTwo = MakeEnetClient(s);
+    ASSERT_TRUE(onOne->Connect(one->host(), one->port(), "host", t));
+    ASSERT_TRUE(onTwo->Connect(two->host(), two->port(), "host", t));
+    auto until = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < until && (onOne->State() == ClientState::Connecting ||
+                                    onTwo->State() == ClientState::Connecting)) {
+        onOne->Service();
+        onTwo->Service();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    EXPECT_EQ(onOne->State(), ClientState::Connected);
+    EXPECT_EQ(onTwo->State(), ClientState::Disconnected);  // the other run's key
+
+    // A server is never started with an unset (all-zero) key.
+    std::string error;
+    EXPECT_FALSE(EnetServer::Bind({"127.0.0.1", 0}, ServerConfig{}, &error));
+    EXPECT_NE(error.find("ticket key"), std::string::npos);
 }
 
 TEST_F(RelayLoopback, RandomJoinMeetsOnlyTheSameModeGradeVersionAndSize) {
