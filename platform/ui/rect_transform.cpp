@@ -38,8 +38,8 @@ RectTransform* RectTransform::parentRect() const {
     const Transform* p = transform()->parent();
     if (!p) return nullptr;
     size_t n = p->gameObject()->components().size();
-    if (p != cachedParent_ || n != cachedParentComponents_) {
-        cachedParent_ = p;
+    if (p->handleSerial() != cachedParent_ || n != cachedParentComponents_) {
+        cachedParent_ = p->handleSerial();
         cachedParentComponents_ = n;
         cachedParentRect_ = p->gameObject()->GetComponent<RectTransform>();
     }

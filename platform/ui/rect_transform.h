@@ -15,6 +15,7 @@
 // screen pixels (origin bottom-left).
 
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -96,8 +97,8 @@ private:
     glm::vec2 sizeDelta_{100.0f, 100.0f};
 
     // The parent's RectTransform as last looked up, trusted while the parent
-    // and its number of components stay the same.
-    mutable const Transform* cachedParent_ = nullptr;
+    // (by its unique handle serial) and its number of components stay the same.
+    mutable uint32_t cachedParent_ = 0;
     mutable size_t cachedParentComponents_ = 0;
     mutable Ref<RectTransform> cachedParentRect_;
 };
