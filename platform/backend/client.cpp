@@ -45,8 +45,10 @@ Status StatusOnly(Exchange&& x) {
 }
 
 CloudRecord ReadRecordData(const json& body) {
+    const json& data = body.at("data");
+    if (!data.is_object()) throw json::type_error::create(302, "\"data\" is not an object", &data);
     CloudRecord record;
-    for (auto& [k, v] : body.at("data").items()) record[k] = v.get<std::string>();
+    for (auto& [k, v] : data.items()) record[k] = v.get<std::string>();
     return record;
 }
 

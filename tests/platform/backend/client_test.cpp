@@ -261,6 +261,9 @@ TEST(ClientFailures, NoAnswerAndBadAnswersNeverReadAsSuccess) {
         res.set_content(R"({"player_id": "p", "created": true, "username": null, "email": null})",
                         "application/json");
     });
+    odd.Get("/v1/record", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"data": ["save", "x"]})", "application/json");
+    });
     odd.Post("/v1/account/register", [](const httplib::Request&, httplib::Response& res) {
         res.status = 500;
         res.set_content("<html>oops</html>", "text/html");
@@ -277,6 +280,9 @@ TEST(ClientFailures, NoAnswerAndBadAnswersNeverReadAsSuccess) {
         auto news = Await<backend::NewsResult>(queue, [&](auto cb) { client.LoadNews(10, cb); });
         EXPECT_EQ(news.status.code, code::kBadResponse);
         EXPECT_TRUE(news.news.empty());
+        auto record = Await<backend::RecordResult>(queue, [&](auto cb) { client.ReadRecord(cb); });
+        EXPECT_EQ(record.status.code, code::kBadResponse);
+        EXPECT_TRUE(record.data.empty());
         // A login answer without a session token is no login.
         auto tokenless = Await<backend::LoginResult>(
             queue, [&](auto cb) { client.LoginWithCustomId("device-0123456789abcdef", true, cb); });
