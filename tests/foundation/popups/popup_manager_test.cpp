@@ -115,7 +115,7 @@ TEST_F(Popups, NoCoinOkOpensTheHumanShopAndCancelJustCloses) {
 
 TEST_F(Popups, ATapOnTheOkButtonAnswersOnce) {
     PopupManager::OKCancelPopup(4, "msg", record);
-    GameObject* popup = Top();
+    engine::Ref<GameObject> popup = Top();
     h.Step();  // laid out
     engine::Transform* ok = popup->transform()->FindDeep("OkButton");
     ASSERT_NE(ok, nullptr);
@@ -124,7 +124,7 @@ TEST_F(Popups, ATapOnTheOkButtonAnswersOnce) {
     engine::Input::InjectTap(centre);
     h.Step(3);
     EXPECT_EQ(answers, (std::vector<std::string>{"4 ok"}));
-    EXPECT_FALSE(popup->activeSelf() && popup->activeInHierarchy());
+    EXPECT_FALSE(popup);  // closed, then destroyed by the manager
 }
 
 }  // namespace
