@@ -33,8 +33,9 @@ public:
     virtual void OnFriendListUpdated(const std::vector<FriendInfo>&) {}
 
     // Room. On a leave: the master is updated first, then OnPlayerLeft (the
-    // leaver's objects still exist), OnMasterSwitched if it changed, then the
-    // leaver's player objects are destroyed and its room objects lose their owner.
+    // leaver is passed with its nickname and properties and is no longer in
+    // Players(); its objects still exist), OnMasterSwitched if it changed, then
+    // the leaver's player objects are destroyed and its room objects lose their owner.
     virtual void OnPlayerEntered(const Player&) {}
     virtual void OnPlayerLeft(const Player&) {}
     virtual void OnMasterSwitched(const Player& /*newMaster*/) {}
