@@ -7,6 +7,7 @@
 //
 // The backend is the null backend (it records every play) until another is
 // set; it goes back to a fresh null backend when the engine shuts down.
+// Main thread only.
 
 #include <memory>
 

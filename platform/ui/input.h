@@ -18,6 +18,8 @@
 // reads; an axis never written reads 0. ResetInputAxes makes every axis,
 // key and mouse button read as idle for the rest of the frame (touches stay
 // readable).
+//
+// Main thread only, like the rest of the interface.
 
 #include <string>
 #include <string_view>
