@@ -3,6 +3,11 @@ function(ashfallow_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wimplicit-fallthrough -Werror)
+  # GCC 12 reports std::string concatenation as an overlapping memcpy at -O3
+  # (a known false positive of -Wrestrict); keep it a warning there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-error=restrict)
+  endif()
 endfunction()
 
 # ashfallow_library(name SOURCES ... DEPS ...): one library per source folder,

@@ -1,6 +1,7 @@
 // ashfallow: the game. Headless in this build: it boots the engine, loads the
 // first scene, runs the requested frames and prints a one-line summary.
 
+#include <csignal>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -74,6 +75,9 @@ int Run(const app::GameOptions& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A backend connection closed under a write must fail that request, not
+    // end the game.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParsedOptions parsed = app::ParseGameOptions(args);
     switch (parsed.outcome) {

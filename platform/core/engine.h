@@ -9,7 +9,7 @@
 //   4. Sequences waiting on time, frames or conditions resume
 //   5. Animation hooks (navigation agents, animators)
 //   6. LateUpdate
-//   7. Render hooks (windowed only)
+//   7. Render hooks (every frame: late layout; drawing only when windowed)
 //   8. Sequences waiting for the end of the frame, end-of-frame hooks,
 //      deferred destroys, then a due scene change
 //

@@ -15,6 +15,8 @@ EngineHarness::EngineHarness(HarnessOptions options)
     config.dataDir = dataDir_;
     config.wallClock = wallClock_;
     config.device.language = options.language;
+    config.device.screenWidth = options.screenWidth;
+    config.device.screenHeight = options.screenHeight;
     config.device.dataFolder = saveDir_;
     config.device.appVersion = "1.0.0";
     engine_ = std::make_unique<engine::Engine>(std::move(config));

@@ -21,6 +21,8 @@ struct HarnessOptions {
     uint64_t seed = 12345;
     double step = 1.0 / 60.0;
     engine::SystemLanguage language = engine::SystemLanguage::English;
+    int screenWidth = 1136;
+    int screenHeight = 640;
     // 2026-01-01 00:00 UTC.
     int64_t wallClockUnixMillis = 1'767'225'600'000;
 };
