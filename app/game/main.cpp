@@ -17,6 +17,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/services/service_endpoints.h"
 
 #ifndef ASHFALLOW_DEFAULT_DATA_DIR
 #define ASHFALLOW_DEFAULT_DATA_DIR "data"
@@ -59,6 +60,16 @@ int Run(const app::GameOptions& opt) {
     const app::ServiceEndpoints& ep = services->endpoints();
 
     engine::Engine eng(config);
+    {
+        services::ServiceEndpoints endpoints;
+        size_t colon = ep.relay.rfind(':');
+        endpoints.relayHost = ep.relay.substr(0, colon);
+        endpoints.relayPort = static_cast<uint16_t>(std::stoi(ep.relay.substr(colon + 1)));
+        endpoints.backendUrl = ep.backend;
+        endpoints.relayEmbedded = ep.relayEmbedded;
+        endpoints.backendEmbedded = ep.backendEmbedded;
+        services::ServiceEndpoints::Set(endpoints);
+    }
     app::RegisterBootScene();
     engine::SceneManager::LoadScene(app::kFirstScene);
 
