@@ -39,7 +39,8 @@ bool CollisionBody::Build(const glm::vec3& scale) {
         case ColliderShape::Kind::Mesh: {
             const auto& mesh = desc.mesh;
             if (!mesh || mesh->triangleCount() == 0 || !mesh->IsValid()) {
-                Log::Errorf("mesh collider on '{}' has no usable triangles", owner.gameObject()->name());
+                // No mesh yet is normal while a builder sets one up; a broken one is not.
+                if (mesh) Log::Errorf("mesh collider on '{}' has no usable triangles", owner.gameObject()->name());
                 object.setCollisionShape(nullptr);
                 shape.reset();
                 return false;

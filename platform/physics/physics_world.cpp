@@ -41,7 +41,7 @@ bool SameHierarchy(const Collider& c, const Transform& root) { return c.transfor
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, int m, const glm::vec3& o)
         : ClosestRayResultCallback(from, to), mask(m), origin(o) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         Collider* c = ColliderOf(proxy);
@@ -52,7 +52,7 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct AllRay : btCollisionWorld::RayResultCallback {
-    AllRay(int m, const glm::vec3& o) : mask(m), origin(o) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
+    AllRay(int m, const glm::vec3& o) : mask(m), origin(o) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         Collider* c = ColliderOf(proxy);
         return Queryable(*c, mask) && c->body()->Outside(origin) > kInsideTolerance;

@@ -221,3 +221,20 @@ TEST(PhysicsQueries, SphereCastAndOverlapSphere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ray through a turned box's bounds that passes beside the box itself.
+TEST(PhysicsQueries, RayBesideATurnedBoxMissesIt) {
+    testsupport::EngineHarness h;
+    auto* box = Box("Turned", {0, 0, 0}, {2, 2, 2});
+    box->transform()->SetRotation(EulerToQuat({0, 45, 0}));  // faces along x + z = ±1.414
+    glm::vec3 along = glm::normalize(glm::vec3(1, 0, -1));
+    for (float offset : {1.5f, 1.45f}) {
+        glm::vec3 start = glm::vec3(offset, 0, offset) * 0.7071f - along * 5.0f;  // x + z = offset * 1.414
+        EXPECT_FALSE(Physics::Raycast(start, along, 10.0f)) << offset;
+    }
+    EXPECT_TRUE(Physics::Raycast(glm::vec3(0.65f, 0, 0.65f) - along * 5.0f, along, 10.0f));
+}
+
+}  // namespace
