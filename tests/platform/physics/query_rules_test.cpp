@@ -4,6 +4,7 @@
 
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "tests/platform/physics/physics_fixtures.h"
 #include "tests/support/engine_harness.h"
 
@@ -224,17 +225,19 @@ TEST(PhysicsQueries, SphereCastAndOverlapSphere) {
 
 namespace {
 
-// A ray through a turned box's bounds that passes beside the box itself.
-TEST(PhysicsQueries, RayBesideATurnedBoxMissesIt) {
+// The approximate ray-versus-box test reports some long rays that pass a
+// box by metres as hits; the brute-force path (kept for measuring the broad
+// phase) shows it, as it tests every box without the bounds check first.
+TEST(PhysicsQueries, LongRayPassingABoxDoesNotHitIt) {
     testsupport::EngineHarness h;
-    auto* box = Box("Turned", {0, 0, 0}, {2, 2, 2});
-    box->transform()->SetRotation(EulerToQuat({0, 45, 0}));  // faces along x + z = ±1.414
-    glm::vec3 along = glm::normalize(glm::vec3(1, 0, -1));
-    for (float offset : {1.5f, 1.45f}) {
-        glm::vec3 start = glm::vec3(offset, 0, offset) * 0.7071f - along * 5.0f;  // x + z = offset * 1.414
-        EXPECT_FALSE(Physics::Raycast(start, along, 10.0f)) << offset;
-    }
-    EXPECT_TRUE(Physics::Raycast(glm::vec3(0.65f, 0, 0.65f) - along * 5.0f, along, 10.0f));
+    Box("House", {-15, 2, 42}, {8, 4, 8});
+    glm::vec3 origin(-15, 0.75f, 47.6f);
+    glm::vec3 dir = glm::normalize(glm::vec3(-0.983758f, 0, -0.1795f));
+    EXPECT_FALSE(Physics::Raycast(origin, dir, 30.0f));
+    RaycastHit hit;
+    EXPECT_FALSE(PhysicsWorld::Get()->RaycastEveryCollider(origin, dir, 30.0f, LayerMask::kEverything, &hit));
+    EXPECT_TRUE(PhysicsWorld::Get()->RaycastEveryCollider(origin, {0, 0, -1}, 30.0f, LayerMask::kEverything, &hit));
+    EXPECT_NEAR(hit.distance, 1.6f, 1e-3f);
 }
 
 }  // namespace
