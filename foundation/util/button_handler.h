@@ -1,15 +1,19 @@
 #pragma once
 // Pointer positions to callbacks: the layout editor's movable controls hang
-// their drag logic on this. The UI event system calls the three OnPointer
-// methods with the pointer's screen position in pixels.
+// their drag logic on this. Each callback, when set, gets the pointer's
+// screen position in pixels.
 
 #include <functional>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/ui/pointer_event.h"
 
-class ButtonHandler : public engine::Behaviour {
+class ButtonHandler : public engine::Behaviour,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerUpHandler,
+                      public engine::IDragHandler {
 public:
     using PointerEvent = std::function<void(glm::vec2 screenPosition)>;
 
@@ -17,13 +21,13 @@ public:
     PointerEvent DownEvent;
     PointerEvent UpEvent;
 
-    void OnPointerDown(glm::vec2 position) {
-        if (DownEvent) DownEvent(position);
+    void OnPointerDown(engine::PointerEventData& e) override {
+        if (DownEvent) DownEvent(e.position);
     }
-    void OnDrag(glm::vec2 position) {
-        if (DragEvent) DragEvent(position);
+    void OnDrag(engine::PointerEventData& e) override {
+        if (DragEvent) DragEvent(e.position);
     }
-    void OnPointerUp(glm::vec2 position) {
-        if (UpEvent) UpEvent(position);
+    void OnPointerUp(engine::PointerEventData& e) override {
+        if (UpEvent) UpEvent(e.position);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/ui/camera.h"
 
 void CameraFacingBillboard::OnEnable() {
     _time = 0.0f;
@@ -11,7 +12,7 @@ void CameraFacingBillboard::OnEnable() {
 void CameraFacingBillboard::Update() { LookAt(); }
 
 void CameraFacingBillboard::LookAt() {
-    engine::GameObject* camera = engine::GameObject::FindWithTag(kMainCameraTag);
+    engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     const engine::Transform* cam = camera->transform();
     engine::Transform* self = transform();

@@ -1,14 +1,12 @@
 #pragma once
 // Keeps its object facing the way the main camera faces (overhead labels and
-// bars stay readable whatever the camera does). The main camera is the first
-// active object tagged "MainCamera"; without one the object is left as it is.
+// bars stay readable whatever the camera does). Without a main camera the
+// object is left as it is.
 
 #include "platform/core/component.h"
 
 class CameraFacingBillboard : public engine::Behaviour {
 public:
-    static constexpr const char* kMainCameraTag = "MainCamera";
-
     void OnEnable() override;
     void Update() override;
 

@@ -10,8 +10,14 @@ class EventReceiver : public engine::Behaviour {
 public:
     std::function<void()> _hit;
 
+    void Awake() override { RegisterAnimationEvents(); }
+
     // Called by the animation event that names the method "Hit".
     void Hit() {
         if (_hit) _hit();
     }
+
+    // Makes animation events that name "Hit" reach this component (done at
+    // every Awake, so it holds whatever cleared the table before).
+    static void RegisterAnimationEvents();
 };

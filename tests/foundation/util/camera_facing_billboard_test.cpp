@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
+#include "platform/ui/camera.h"
 #include "tests/support/engine_harness.h"
 
 namespace {
@@ -13,10 +14,11 @@ void ExpectNear(glm::vec3 a, glm::vec3 b) {
     EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-TEST(CameraFacingBillboard, FacesTheWayTheCameraFacesEveryFrame) {
+TEST(CameraFacingBillboard, FacesTheWayTheMainCameraFacesEveryFrame) {
     testsupport::EngineHarness h;
     auto* camera = engine::GameObject::Create("Main Camera");
-    camera->SetTag(CameraFacingBillboard::kMainCameraTag);
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
     camera->transform()->SetEulerAngles({45.0f, 90.0f, 0.0f});
 
     auto* label = engine::GameObject::Create("Label");
