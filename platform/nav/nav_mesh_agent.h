@@ -6,8 +6,10 @@
 // reached and is not stopped; otherwise the transform leads and the agent
 // follows it, so a copy placed by the network is not moved by its agent. If
 // code moves the object, the agent takes the new place (snapped onto the
-// mesh) at its next step. Disabling the agent leaves the object where it is;
-// enabling it snaps it onto the mesh.
+// mesh) at its next step. A client that hands control of an object to
+// another one calls ResetPath (or disables the agent) so its copy follows
+// the stream from then on. Disabling the agent leaves the object where it
+// is; enabling it snaps it onto the mesh.
 
 #include <glm/glm.hpp>
 

@@ -60,6 +60,22 @@ TEST(CharacterController, SlidesAlongAWall) {
     EXPECT_TRUE(cc->collisionFlags() & kCollidedSides);
 }
 
+TEST(CharacterController, StopsInACornerWithoutGoingThrough) {
+    testsupport::EngineHarness h;
+    Ground();
+    Box("North", {0, 1.5f, 3}, {10, 3, 1});  // face at z = 2.5
+    Box("East", {3, 1.5f, 0}, {1, 3, 10});   // face at x = 2.5
+    auto* cc = Walker({0, 0, 0});
+    cc->gameObject()->AddComponent<Drive>()->speed = glm::vec3(4, 0, 4);
+    h.Step(120);
+    glm::vec3 p = cc->transform()->position();
+    EXPECT_LE(p.x, 2.5f - 0.4f + 0.01f);
+    EXPECT_LE(p.z, 2.5f - 0.4f + 0.01f);
+    EXPECT_GT(p.x, 1.9f);
+    EXPECT_GT(p.z, 1.9f);
+    EXPECT_NEAR(p.y, 0.0f, 0.05f);
+}
+
 TEST(CharacterController, ClimbsStepsUpToStepOffsetOnly) {
     testsupport::EngineHarness h;
     Ground();
