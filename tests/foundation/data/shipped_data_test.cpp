@@ -486,4 +486,44 @@ TEST_F(ShippedData, FontsOfEveryLanguage) {
             << StringManager::FontPathFor(lang);
 }
 
+// A copy of the shipped tables with one fault, as a designer might leave it:
+// start-up fails with the file and the reason, and nothing is half-loaded.
+TEST(ShippedDataFaults, AFaultyCopyNamesTheFileAndWhatIsWrong) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"weapon.xml", "</weapons>", "", "Data/weapon.xml line "},
+        {"item.xml", "id=\"7\"", "id=\"7a\"", "Data/item.xml line "},
+        {"etc.xml", "name=\"ship_delay\"", "name=\"ship_delay_old\"",
+         "Data/etc.xml: the required tuning value \"ship_delay\" is missing"},
+        {"string.xml", "<strings>", "<strings", "Data/string.xml line "},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        std::filesystem::copy(kData / "Data", dir / "Data");
+        std::filesystem::copy(kData / "Font", dir / "Font");
+        std::filesystem::path table = dir / "Data" / c.file;
+        std::string text = engine::files::ReadFile(table).content;
+        size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.file;
+        text.replace(at, std::string(c.from).size(), c.to);
+        ASSERT_TRUE(engine::files::WriteFileAtomic(table, text));
+
+        engine::EngineConfig config;
+        config.dataDir = dir.path();
+        config.device.dataFolder = dir.path();
+        engine::Engine e(config);
+        testsupport::LogCapture log;
+        std::string error;
+        EXPECT_FALSE(LoadGameData(&error)) << c.file;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.file << ": " << error;
+        EXPECT_FALSE(DataManager::IsLoaded());
+        EXPECT_EQ(DataManager::GetWeaponData("Default_Pistol"), nullptr);
+    }
+}
+
 }  // namespace
