@@ -6,7 +6,9 @@
 
 std::vector<AIPlayer*> ObjectManager::_aiList;
 
-void ObjectManager::ResetStatics() { _aiList.clear(); }
+void ObjectManager::ResetStatics() {
+    _aiList.clear();
+}
 
 void ObjectManager::AddAI(AIPlayer* ai) {
     engine::StaticReset::Register(&ObjectManager::ResetStatics);
@@ -19,4 +21,6 @@ void ObjectManager::RemoveAI(AIPlayer* ai) {
     if (it != _aiList.end()) _aiList.erase(it);
 }
 
-const std::vector<AIPlayer*>& ObjectManager::GetAIList() { return _aiList; }
+const std::vector<AIPlayer*>& ObjectManager::GetAIList() {
+    return _aiList;
+}

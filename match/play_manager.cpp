@@ -8,7 +8,9 @@
 
 engine::Ref<PlayManager> PlayManager::_instance;
 
-void PlayManager::ResetStatics() { _instance.reset(); }
+void PlayManager::ResetStatics() {
+    _instance.reset();
+}
 
 void PlayManager::Initialize() {
     engine::StaticReset::Register(&PlayManager::ResetStatics);

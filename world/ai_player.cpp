@@ -23,4 +23,6 @@ void AIPlayer::Awake() {
     ObjectManager::AddAI(this);
 }
 
-void AIPlayer::OnDestroy() { ObjectManager::RemoveAI(this); }
+void AIPlayer::OnDestroy() {
+    ObjectManager::RemoveAI(this);
+}

@@ -14,7 +14,9 @@ void ResetHooks() {
     g_mounted = nullptr;
 }
 
-void Remember() { engine::StaticReset::Register(&ResetHooks); }
+void Remember() {
+    engine::StaticReset::Register(&ResetHooks);
+}
 
 }  // namespace
 
@@ -33,8 +35,14 @@ void DataHooks::SetMountedWeapon(MountedWeaponFn fn) {
     g_mounted = fn;
 }
 
-PLAY_MODE DataHooks::CurrentMode() { return g_mode ? g_mode() : PLAY_MODE::DEFAULT; }
+PLAY_MODE DataHooks::CurrentMode() {
+    return g_mode ? g_mode() : PLAY_MODE::DEFAULT;
+}
 
-std::vector<int> DataHooks::BotRecordIdsInMatch() { return g_bots ? g_bots() : std::vector<int>(); }
+std::vector<int> DataHooks::BotRecordIdsInMatch() {
+    return g_bots ? g_bots() : std::vector<int>();
+}
 
-const WeaponData* DataHooks::MountedWeapon(WEAPON_DETAIL type) { return g_mounted ? g_mounted(type) : nullptr; }
+const WeaponData* DataHooks::MountedWeapon(WEAPON_DETAIL type) {
+    return g_mounted ? g_mounted(type) : nullptr;
+}

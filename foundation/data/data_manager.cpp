@@ -55,9 +55,13 @@ bool DataManager::Load() {
     return true;
 }
 
-bool DataManager::IsLoaded() { return Tables() != nullptr; }
+bool DataManager::IsLoaded() {
+    return Tables() != nullptr;
+}
 
-const std::string& DataManager::GetLoadError() { return LoadError(); }
+const std::string& DataManager::GetLoadError() {
+    return LoadError();
+}
 
 const DesignTables* DataManager::Tables() {
     DataManager* self = _instance.get();
@@ -68,13 +72,15 @@ std::string DataManager::DescribeCounts() {
     const DesignTables* t = Tables();
     if (!t) return "no design data";
     return fmt::format(
-        "{} weapons, {} weapon upgrades, {} items, {} skins, {} human abilities, {} zombie abilities, "
-        "{} inventory kinds, {} zombies ({} normal, {} special, {} treasure), {} missions, {} achievements, "
+        "{} weapons, {} weapon upgrades, {} items, {} skins, {} human abilities, {} zombie "
+        "abilities, "
+        "{} inventory kinds, {} zombies ({} normal, {} special, {} treasure), {} missions, {} "
+        "achievements, "
         "{} tuning values, {} bots, {} shop packs, {} emoticons, {} sale events",
         t->_weaponDic.size(), t->_weaponUpgradeList.size(), t->_itemDic.size(), t->_skinDic.size(),
         t->_humanAbilityDic.size(), t->_zombieAbilityDic.size(), t->_inventoryDic.size(),
         t->_zombieNormalDic.size() + t->_zombieSpecialDic.size() + t->_zombieTreasureDic.size(),
-        t->_zombieNormalDic.size(), t->_zombieSpecialDic.size(), t->_zombieTreasureDic.size(), t->_missionDic.size(),
-        t->_achievementList.size(), t->_etcDic.size(), t->_botDic.size(), t->_shopDic.size(), t->_emoticonDic.size(),
-        t->_purchaseEventDic.size());
+        t->_zombieNormalDic.size(), t->_zombieSpecialDic.size(), t->_zombieTreasureDic.size(),
+        t->_missionDic.size(), t->_achievementList.size(), t->_etcDic.size(), t->_botDic.size(),
+        t->_shopDic.size(), t->_emoticonDic.size(), t->_purchaseEventDic.size());
 }

@@ -11,25 +11,35 @@ const DesignTables kNoTables;
 template <typename V>
 const V* DrawUniform(const std::vector<const V*>& candidates) {
     if (candidates.empty()) return nullptr;
-    return candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    return candidates[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(candidates.size())))];
 }
 
 const char* WeaponItemName(WEAPON_DETAIL type) {
     switch (type) {
-        case WEAPON_DETAIL::AR: return "ar";
-        case WEAPON_DETAIL::SMG: return "smg";
-        case WEAPON_DETAIL::SR: return "sr";
-        case WEAPON_DETAIL::SG: return "sg";
-        case WEAPON_DETAIL::RPG: return "rpg";
-        case WEAPON_DETAIL::MINIGUN: return "minigun";
+        case WEAPON_DETAIL::AR:
+            return "ar";
+        case WEAPON_DETAIL::SMG:
+            return "smg";
+        case WEAPON_DETAIL::SR:
+            return "sr";
+        case WEAPON_DETAIL::SG:
+            return "sg";
+        case WEAPON_DETAIL::RPG:
+            return "rpg";
+        case WEAPON_DETAIL::MINIGUN:
+            return "minigun";
         case WEAPON_DETAIL::NONE:
         case WEAPON_DETAIL::HG:
-        case WEAPON_DETAIL::GRENADE: break;
+        case WEAPON_DETAIL::GRENADE:
+            break;
     }
     return nullptr;
 }
 
-bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 }  // namespace
 
@@ -51,7 +61,8 @@ const ItemData* DataManager::GetItemData(WEAPON_DETAIL type) {
     const DesignTables* t = Tables();
     if (!name || !t) return nullptr;
     for (const auto& entry : t->_itemDic)
-        if (entry.value._type == ITEM_TYPE::WEAPON && entry.value._name == name) return &entry.value;
+        if (entry.value._type == ITEM_TYPE::WEAPON && entry.value._name == name)
+            return &entry.value;
     return nullptr;
 }
 
@@ -101,9 +112,13 @@ const OrderedMap<ABILITY, AbilityData>& DataManager::GetZombieAbilityDic() {
     return t ? t->_zombieAbilityDic : kNoTables._zombieAbilityDic;
 }
 
-const AbilityData* DataManager::GetHumanAbilityData(ABILITY type) { return GetHumanAbilityDic().Find(type); }
+const AbilityData* DataManager::GetHumanAbilityData(ABILITY type) {
+    return GetHumanAbilityDic().Find(type);
+}
 
-const AbilityData* DataManager::GetZombieAbilityData(ABILITY type) { return GetZombieAbilityDic().Find(type); }
+const AbilityData* DataManager::GetZombieAbilityData(ABILITY type) {
+    return GetZombieAbilityDic().Find(type);
+}
 
 const InventoryData* DataManager::GetInventoryData(INVENTORY type) {
     const DesignTables* t = Tables();
@@ -137,7 +152,8 @@ const BotData* DataManager::GetRandomBot(const std::vector<int>& ingnoreBotIDs, 
     const DesignTables* t = Tables();
     if (!t) return nullptr;
     const bool teamPoint = DataHooks::CurrentMode() == PLAY_MODE::TEAM_POINT;
-    const std::vector<int> inMatch = teamPoint ? DataHooks::BotRecordIdsInMatch() : std::vector<int>();
+    const std::vector<int> inMatch =
+        teamPoint ? DataHooks::BotRecordIdsInMatch() : std::vector<int>();
     std::vector<const BotData*> candidates;
     for (const auto& entry : t->_botDic) {
         const BotData& bot = entry.value;

@@ -94,7 +94,9 @@ std::vector<const EmoticonData*> DataManager::GetEmoticonList(EMOTICON_TYPE type
     return out;
 }
 
-const PurchaseEventData* DataManager::GetPurchaseEventData(int id) { return GetPurchaseEventDic().Find(id); }
+const PurchaseEventData* DataManager::GetPurchaseEventData(int id) {
+    return GetPurchaseEventDic().Find(id);
+}
 
 const OrderedMap<int32_t, PurchaseEventData>& DataManager::GetPurchaseEventDic() {
     const DesignTables* t = Tables();

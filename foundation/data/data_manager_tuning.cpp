@@ -11,8 +11,10 @@ namespace {
 template <typename Int>
 Int Truncate(float v) {
     if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
-    if (v <= static_cast<float>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+    if (v >= static_cast<float>(std::numeric_limits<Int>::max()))
+        return std::numeric_limits<Int>::max();
+    if (v <= static_cast<float>(std::numeric_limits<Int>::min()))
+        return std::numeric_limits<Int>::min();
     return static_cast<Int>(v);
 }
 
@@ -25,7 +27,8 @@ int Saturate(int64_t v) {
 int64_t SaturatingMultiply(int64_t a, int64_t b) {
     int64_t out = 0;
     if (!__builtin_mul_overflow(a, b, &out)) return out;
-    return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return (a < 0) != (b < 0) ? std::numeric_limits<int64_t>::min()
+                              : std::numeric_limits<int64_t>::max();
 }
 
 // val_1 of the name truncated, or 0 when the name is absent.
@@ -39,7 +42,9 @@ float Val1Or(std::string_view name, float fallback) {
     return e ? e->_val1 : fallback;
 }
 
-bool TeamPoint() { return DataHooks::CurrentMode() == PLAY_MODE::TEAM_POINT; }
+bool TeamPoint() {
+    return DataHooks::CurrentMode() == PLAY_MODE::TEAM_POINT;
+}
 
 }  // namespace
 
@@ -50,28 +55,39 @@ const EtcData* DataManager::GetEtcData(std::string_view name) {
 
 int DataManager::CalcPoint(int killPlayer, int killZombie, int killSpecial, int carryCount) {
     const int64_t carry = TeamPoint() ? GetCarryPoint() : 1;
-    return Saturate(int64_t{killPlayer} * GetPlayerKillPoint() + int64_t{killZombie} * GetZombieKillPoint() +
-                    int64_t{killSpecial} * GetSpeicalZombieKillPoint() + int64_t{carryCount} * carry);
+    return Saturate(
+        int64_t{killPlayer} * GetPlayerKillPoint() + int64_t{killZombie} * GetZombieKillPoint() +
+        int64_t{killSpecial} * GetSpeicalZombieKillPoint() + int64_t{carryCount} * carry);
 }
 
-int DataManager::GetPlayerKillPoint() { return WholeVal1(TeamPoint() ? "team_player_kill_point" : "player_kill_point"); }
+int DataManager::GetPlayerKillPoint() {
+    return WholeVal1(TeamPoint() ? "team_player_kill_point" : "player_kill_point");
+}
 
-int DataManager::GetZombieKillPoint() { return WholeVal1(TeamPoint() ? "team_zombie_kill_point" : "zombie_kill_point"); }
+int DataManager::GetZombieKillPoint() {
+    return WholeVal1(TeamPoint() ? "team_zombie_kill_point" : "zombie_kill_point");
+}
 
 int DataManager::GetSpeicalZombieKillPoint() {
     return WholeVal1(TeamPoint() ? "team_special_kill_point" : "special_kill_point");
 }
 
-int DataManager::GetCarryPoint() { return WholeVal1("team_carry_point"); }
+int DataManager::GetCarryPoint() {
+    return WholeVal1("team_carry_point");
+}
 
 int DataManager::CalcZombieModePoint(int killPlayer, int tamingZombie) {
     return Saturate(int64_t{tamingZombie} * GetZombieModeTamingPoint() +
                     int64_t{killPlayer} * GetZombieModePlayerKillPoint() - 20);
 }
 
-int DataManager::GetZombieModePlayerKillPoint() { return WholeVal1("zombie_mode_player_kill_point"); }
+int DataManager::GetZombieModePlayerKillPoint() {
+    return WholeVal1("zombie_mode_player_kill_point");
+}
 
-int DataManager::GetZombieModeTamingPoint() { return WholeVal1("zombie_mode_taming_point"); }
+int DataManager::GetZombieModeTamingPoint() {
+    return WholeVal1("zombie_mode_taming_point");
+}
 
 int64_t DataManager::CalcReposCoin(int count) {
     const EtcData* e = GetEtcData("reposition_coin");
@@ -88,13 +104,21 @@ int64_t DataManager::CalcReposCoin(int count) {
     return coin;
 }
 
-float DataManager::GetTimeLimitMaxPlayTime() { return Val1Or("timelimit_time", TIMELIMIT_PLAYTIME); }
+float DataManager::GetTimeLimitMaxPlayTime() {
+    return Val1Or("timelimit_time", TIMELIMIT_PLAYTIME);
+}
 
-float DataManager::GetTimeLimitRebirthTime() { return Val1Or("timelimit_rebirth_time", TIMELIMIT_REBIRTH_TIME); }
+float DataManager::GetTimeLimitRebirthTime() {
+    return Val1Or("timelimit_rebirth_time", TIMELIMIT_REBIRTH_TIME);
+}
 
-float DataManager::GetTeamPointRebirthTime() { return Val1Or("team_point_rebirth_time", TIMELIMIT_REBIRTH_TIME); }
+float DataManager::GetTeamPointRebirthTime() {
+    return Val1Or("team_point_rebirth_time", TIMELIMIT_REBIRTH_TIME);
+}
 
-float DataManager::GetReibirthCost() { return Val1Or("rebirth_cost", REBIRTH_COST); }
+float DataManager::GetReibirthCost() {
+    return Val1Or("rebirth_cost", REBIRTH_COST);
+}
 
 int DataManager::GetMaxRebirthCount() {
     const EtcData* e = GetEtcData("max_rebirth_count");

@@ -35,19 +35,30 @@ const WeaponData* DataManager::GetBaseWeaponData(WEAPON_DETAIL type) {
     return t ? FindBaseWeapon(*t, type) : nullptr;
 }
 
-WEAPON_DETAIL DataManager::StringToWeaponDetailType(std::string_view name) { return words::ToWeaponDetail(name); }
+WEAPON_DETAIL DataManager::StringToWeaponDetailType(std::string_view name) {
+    return words::ToWeaponDetail(name);
+}
 
 std::string DataManager::WeaponDetailTypeToString(WEAPON_DETAIL type) {
     switch (type) {
-        case WEAPON_DETAIL::HG: return StringManager::GetString("weapon_type_hg");
-        case WEAPON_DETAIL::SMG: return StringManager::GetString("weapon_type_smg");
-        case WEAPON_DETAIL::SG: return StringManager::GetString("weapon_type_sg");
-        case WEAPON_DETAIL::AR: return StringManager::GetString("weapon_type_ar");
-        case WEAPON_DETAIL::SR: return StringManager::GetString("weapon_type_sr");
-        case WEAPON_DETAIL::GRENADE: return StringManager::GetString("weapon_type_grenade");
-        case WEAPON_DETAIL::RPG: return StringManager::GetString("weapon_type_rpg");
-        case WEAPON_DETAIL::MINIGUN: return StringManager::GetString("weapon_type_minigun");
-        case WEAPON_DETAIL::NONE: break;
+        case WEAPON_DETAIL::HG:
+            return StringManager::GetString("weapon_type_hg");
+        case WEAPON_DETAIL::SMG:
+            return StringManager::GetString("weapon_type_smg");
+        case WEAPON_DETAIL::SG:
+            return StringManager::GetString("weapon_type_sg");
+        case WEAPON_DETAIL::AR:
+            return StringManager::GetString("weapon_type_ar");
+        case WEAPON_DETAIL::SR:
+            return StringManager::GetString("weapon_type_sr");
+        case WEAPON_DETAIL::GRENADE:
+            return StringManager::GetString("weapon_type_grenade");
+        case WEAPON_DETAIL::RPG:
+            return StringManager::GetString("weapon_type_rpg");
+        case WEAPON_DETAIL::MINIGUN:
+            return StringManager::GetString("weapon_type_minigun");
+        case WEAPON_DETAIL::NONE:
+            break;
     }
     return std::string();
 }
@@ -64,7 +75,8 @@ std::vector<const WeaponUpgradeData*> DataManager::GetWeaponUpgradeList(WEAPON_D
     return out;
 }
 
-const WeaponUpgradeData* DataManager::GetWeaponUpgradeData(WEAPON_DETAIL wType, WEAPON_VALUE vType) {
+const WeaponUpgradeData* DataManager::GetWeaponUpgradeData(WEAPON_DETAIL wType,
+                                                           WEAPON_VALUE vType) {
     for (const WeaponUpgradeData& row : GetWeaponUpgradeList())
         if (row._weaponType == wType && row._valueType == vType) return &row;
     return nullptr;

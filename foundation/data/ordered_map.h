@@ -90,5 +90,6 @@ public:
 
 private:
     std::deque<Entry> entries_;
-    std::unordered_map<K, size_t, typename ordered_map_detail::HashFor<K>::type, std::equal_to<>> index_;
+    std::unordered_map<K, size_t, typename ordered_map_detail::HashFor<K>::type, std::equal_to<>>
+        index_;
 };

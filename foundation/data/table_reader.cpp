@@ -11,7 +11,9 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -41,7 +43,8 @@ std::optional<int32_t> ParseTableInteger(std::string_view text) {
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
     if (magnitude > limit) return std::nullopt;
-    return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude)) : static_cast<int32_t>(magnitude);
+    return negative ? static_cast<int32_t>(-static_cast<int64_t>(magnitude))
+                    : static_cast<int32_t>(magnitude);
 }
 
 std::optional<float> ParseTableNumber(std::string_view text) {
@@ -49,16 +52,21 @@ std::optional<float> ParseTableNumber(std::string_view text) {
     std::string_view s = Trim(text);
     bool negative = TakeSign(s);
     // Digits or a point must come first: no second sign, no "inf" or "nan".
-    if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) return std::nullopt;
+    if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.'))
+        return std::nullopt;
     double value = 0.0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     if (negative) value = -value;
-    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
     return static_cast<float>(value);
 }
 
-bool ParseTableFlag(std::string_view text) { return text == "true"; }
+bool ParseTableFlag(std::string_view text) {
+    return text == "true";
+}
 
 std::unique_ptr<TableSource> TableSource::Load(std::string_view resourcePath) {
     engine::Asset* asset = engine::Resources::Load(resourcePath);
@@ -68,15 +76,18 @@ std::unique_ptr<TableSource> TableSource::Load(std::string_view resourcePath) {
     return FromText(resourcePath, text->text());
 }
 
-std::unique_ptr<TableSource> TableSource::FromText(std::string_view resourcePath, std::string text) {
+std::unique_ptr<TableSource> TableSource::FromText(std::string_view resourcePath,
+                                                   std::string text) {
     std::unique_ptr<TableSource> table(new TableSource());
     table->path_ = std::string(resourcePath);
     table->text_ = std::move(text);
-    pugi::xml_parse_result parsed = table->doc_.load_buffer(table->text_.data(), table->text_.size());
+    pugi::xml_parse_result parsed =
+        table->doc_.load_buffer(table->text_.data(), table->text_.size());
     if (!parsed)
-        throw TableError(fmt::format("{} line {}: not well-formed XML ({})", table->fileName(),
-                                     xmltext::LineOf(table->text_, static_cast<size_t>(parsed.offset)),
-                                     parsed.description()));
+        throw TableError(
+            fmt::format("{} line {}: not well-formed XML ({})", table->fileName(),
+                        xmltext::LineOf(table->text_, static_cast<size_t>(parsed.offset)),
+                        parsed.description()));
     if (!table->root()) throw TableError(fmt::format("{}: no root element", table->fileName()));
     return table;
 }
@@ -86,7 +97,9 @@ size_t TableSource::LineOf(pugi::xml_node node) const {
     return offset < 0 ? 0 : xmltext::LineOf(text_, static_cast<size_t>(offset));
 }
 
-pugi::xml_node RecordReader::Child(const char* name) const { return record_.child(name); }
+pugi::xml_node RecordReader::Child(const char* name) const {
+    return record_.child(name);
+}
 
 pugi::xml_node RecordReader::RequiredChild(const char* name) const {
     pugi::xml_node child = record_.child(name);
@@ -95,7 +108,8 @@ pugi::xml_node RecordReader::RequiredChild(const char* name) const {
 }
 
 std::string RecordReader::Where(pugi::xml_node element) const {
-    std::string where = fmt::format("{} line {}, record {}", table_.fileName(), table_.LineOf(element), index_);
+    std::string where =
+        fmt::format("{} line {}, record {}", table_.fileName(), table_.LineOf(element), index_);
     // Name the record by its key so a designer finds it without counting.
     for (const char* key : {"id", "name", "index"}) {
         if (pugi::xml_attribute a = record_.attribute(key)) {
@@ -119,7 +133,9 @@ int32_t RecordReader::Int(pugi::xml_node element, const char* attribute) const {
     pugi::xml_attribute a = element.attribute(attribute);
     if (!a) return 0;
     std::optional<int32_t> v = ParseTableInteger(a.value());
-    if (!v) Fail(element, fmt::format("attribute \"{}\" is \"{}\", not a whole number", attribute, a.value()));
+    if (!v)
+        Fail(element,
+             fmt::format("attribute \"{}\" is \"{}\", not a whole number", attribute, a.value()));
     return *v;
 }
 
@@ -127,7 +143,9 @@ float RecordReader::Number(pugi::xml_node element, const char* attribute) const 
     pugi::xml_attribute a = element.attribute(attribute);
     if (!a) return 0.0f;
     std::optional<float> v = ParseTableNumber(a.value());
-    if (!v) Fail(element, fmt::format("attribute \"{}\" is \"{}\", not a number", attribute, a.value()));
+    if (!v)
+        Fail(element,
+             fmt::format("attribute \"{}\" is \"{}\", not a number", attribute, a.value()));
     return *v;
 }
 

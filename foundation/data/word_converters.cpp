@@ -39,17 +39,18 @@ WEAPON_TYPE ToWeaponType(std::string_view w) {
 
 WEAPON_SPECIAL ToWeaponSpecial(std::string_view w) {
     static constexpr std::pair<std::string_view, WEAPON_SPECIAL> t[] = {
-        {"spear", WEAPON_SPECIAL::SPEAR},         {"chain", WEAPON_SPECIAL::CHAIN},
-        {"poison", WEAPON_SPECIAL::POISON},       {"explosion", WEAPON_SPECIAL::EXPLOSION},
-        {"dash", WEAPON_SPECIAL::DASH},           {"return", WEAPON_SPECIAL::RETURN},
+        {"spear", WEAPON_SPECIAL::SPEAR},   {"chain", WEAPON_SPECIAL::CHAIN},
+        {"poison", WEAPON_SPECIAL::POISON}, {"explosion", WEAPON_SPECIAL::EXPLOSION},
+        {"dash", WEAPON_SPECIAL::DASH},     {"return", WEAPON_SPECIAL::RETURN},
     };
     return Match(w, t, WEAPON_SPECIAL::NONE);
 }
 
 WEAPON_DETAIL ToWeaponDetail(std::string_view w) {
     static constexpr std::pair<std::string_view, WEAPON_DETAIL> t[] = {
-        {"ar", WEAPON_DETAIL::AR},   {"smg", WEAPON_DETAIL::SMG},         {"sr", WEAPON_DETAIL::SR},
-        {"sg", WEAPON_DETAIL::SG},   {"hg", WEAPON_DETAIL::HG},           {"rpg", WEAPON_DETAIL::RPG},
+        {"ar", WEAPON_DETAIL::AR},           {"smg", WEAPON_DETAIL::SMG},
+        {"sr", WEAPON_DETAIL::SR},           {"sg", WEAPON_DETAIL::SG},
+        {"hg", WEAPON_DETAIL::HG},           {"rpg", WEAPON_DETAIL::RPG},
         {"minigun", WEAPON_DETAIL::MINIGUN}, {"grenade", WEAPON_DETAIL::GRENADE},
     };
     return Match(w, t, WEAPON_DETAIL::NONE);
@@ -200,8 +201,8 @@ ABILITY ToAbility(std::string_view w) {
 
 INVENTORY ToInventory(std::string_view w) {
     static constexpr std::pair<std::string_view, INVENTORY> t[] = {
-        {"helmet", INVENTORY::HELMET}, {"armor", INVENTORY::ARMOR}, {"shoes", INVENTORY::SHOES},
-        {"scope", INVENTORY::SCOPE},   {"pan", INVENTORY::PAN},     {"heal", INVENTORY::HEAL},
+        {"helmet", INVENTORY::HELMET}, {"armor", INVENTORY::ARMOR},     {"shoes", INVENTORY::SHOES},
+        {"scope", INVENTORY::SCOPE},   {"pan", INVENTORY::PAN},         {"heal", INVENTORY::HEAL},
         {"drink", INVENTORY::DRINK},   {"bandage", INVENTORY::BANDAGE}, {"bomb", INVENTORY::BOMB},
     };
     return Match(w, t, INVENTORY::HELMET);
@@ -218,10 +219,14 @@ ZOMBIE_TYPE ToZombieType(std::string_view w) {
 
 MISSION_TYPE ToMissionType(std::string_view w) {
     static constexpr std::pair<std::string_view, MISSION_TYPE> t[] = {
-        {"kill_count", MISSION_TYPE::KILL_COUNT}, {"move", MISSION_TYPE::MOVE},
-        {"coin", MISSION_TYPE::COIN},             {"zombie", MISSION_TYPE::ZOMBIE},
-        {"point", MISSION_TYPE::POINT},           {"kill_weapon", MISSION_TYPE::KILL_WEAPON},
-        {"heal", MISSION_TYPE::HEAL},             {"kill_top", MISSION_TYPE::KILL_TOP},
+        {"kill_count", MISSION_TYPE::KILL_COUNT},
+        {"move", MISSION_TYPE::MOVE},
+        {"coin", MISSION_TYPE::COIN},
+        {"zombie", MISSION_TYPE::ZOMBIE},
+        {"point", MISSION_TYPE::POINT},
+        {"kill_weapon", MISSION_TYPE::KILL_WEAPON},
+        {"heal", MISSION_TYPE::HEAL},
+        {"kill_top", MISSION_TYPE::KILL_TOP},
     };
     return Match(w, t, MISSION_TYPE::KILL_COUNT);
 }
@@ -253,7 +258,9 @@ ACHIEVEMENT_TYPE ToAchievementType(std::string_view w) {
     return Match(w, t, ACHIEVEMENT_TYPE::NONE);
 }
 
-COUNT_TYPE ToCountType(std::string_view w) { return w == "high" ? COUNT_TYPE::HIGH : COUNT_TYPE::COUNT; }
+COUNT_TYPE ToCountType(std::string_view w) {
+    return w == "high" ? COUNT_TYPE::HIGH : COUNT_TYPE::COUNT;
+}
 
 AI_TYPE ToAiType(std::string_view w) {
     static constexpr std::pair<std::string_view, AI_TYPE> t[] = {
@@ -265,7 +272,9 @@ AI_TYPE ToAiType(std::string_view w) {
     return Match(w, t, AI_TYPE::STOKER);
 }
 
-EMOTICON_TYPE ToEmoticonType(std::string_view w) { return w == "buy" ? EMOTICON_TYPE::BUY : EMOTICON_TYPE::DEFAULT; }
+EMOTICON_TYPE ToEmoticonType(std::string_view w) {
+    return w == "buy" ? EMOTICON_TYPE::BUY : EMOTICON_TYPE::DEFAULT;
+}
 
 PURCHASE_EVENT_TYPE ToPurchaseEventType(std::string_view w) {
     return w == "package" ? PURCHASE_EVENT_TYPE::PACKAGE : PURCHASE_EVENT_TYPE::MORE_COIN;

@@ -17,7 +17,9 @@
 
 namespace {
 
-std::string FloatText(float v) { return fmt::format("{:.7g}", v); }
+std::string FloatText(float v) {
+    return fmt::format("{:.7g}", v);
+}
 
 std::optional<float> ParseFloat(const char* text) {
     std::string_view s(text);
@@ -52,8 +54,8 @@ struct ParsedOptions {
     std::vector<std::pair<CHANGEABLE_UI, glm::vec3>> offsets, sizes;
 };
 
-bool ReadList(const pugi::xml_node& list, bool sizes, std::vector<std::pair<CHANGEABLE_UI, glm::vec3>>& out,
-              std::string& error) {
+bool ReadList(const pugi::xml_node& list, bool sizes,
+              std::vector<std::pair<CHANGEABLE_UI, glm::vec3>>& out, std::string& error) {
     for (pugi::xml_node entry = list.first_child(); entry; entry = entry.next_sibling()) {
         if (entry.type() != pugi::node_element) {
             error = std::string(list.name()) + " holds something that is not an element";
@@ -96,11 +98,14 @@ std::optional<ParsedOptions> Parse(const std::string& text, std::string& error) 
     ParsedOptions p{};
     auto flag = [&](const char* name, bool& out) {
         auto v = ParseBool(sound.attribute(name).value());
-        if (!v) error = std::string("\"") + name + "\" missing or not True/False";
-        else out = *v;
+        if (!v)
+            error = std::string("\"") + name + "\" missing or not True/False";
+        else
+            out = *v;
         return v.has_value();
     };
-    if (!flag("bgm", p.bgm) || !flag("effect", p.effect) || !flag("graphic", p.graphic)) return std::nullopt;
+    if (!flag("bgm", p.bgm) || !flag("effect", p.effect) || !flag("graphic", p.graphic))
+        return std::nullopt;
     if (pugi::xml_attribute push = sound.attribute("push")) {
         p.push = ParseBool(push.value());
         if (!p.push) {
@@ -114,8 +119,10 @@ std::optional<ParsedOptions> Parse(const std::string& text, std::string& error) 
         return std::nullopt;
     }
     p.touch = std::clamp(*touch, 0.0f, 1.0f);
-    if (auto list = sound.child("offset_list"); list && !ReadList(list, false, p.offsets, error)) return std::nullopt;
-    if (auto list = sound.child("size_list"); list && !ReadList(list, true, p.sizes, error)) return std::nullopt;
+    if (auto list = sound.child("offset_list"); list && !ReadList(list, false, p.offsets, error))
+        return std::nullopt;
+    if (auto list = sound.child("size_list"); list && !ReadList(list, true, p.sizes, error))
+        return std::nullopt;
     return p;
 }
 
@@ -145,7 +152,8 @@ void OptionManager::Initialize() {
 
 void OptionManager::Load() {
     StoredFileRead read = Util::ReadStoredFile(kFileName);
-    if (read.status == StoredFileRead::Status::Missing || read.status == StoredFileRead::Status::Empty) {
+    if (read.status == StoredFileRead::Status::Missing ||
+        read.status == StoredFileRead::Status::Empty) {
         _offset.clear();
         _size.clear();
         return;
@@ -194,7 +202,9 @@ std::string OptionManager::ToText() {
     return out.str();
 }
 
-void OptionManager::Save() { Util::WriteStringToFile(ToText(), kFileName); }
+void OptionManager::Save() {
+    Util::WriteStringToFile(ToText(), kFileName);
+}
 
 void OptionManager::EnableBGM(bool on) {
     _enableBGM = on;
@@ -231,8 +241,12 @@ void OptionManager::Store(Layout& layout, CHANGEABLE_UI type, const glm::vec3& v
     layout.emplace_back(type, v);
 }
 
-void OptionManager::SetOffset(CHANGEABLE_UI type, float x, float y, float z) { Store(_offset, type, {x, y, z}); }
-void OptionManager::SetSize(CHANGEABLE_UI type, float x, float y, float z) { Store(_size, type, {x, y, z}); }
+void OptionManager::SetOffset(CHANGEABLE_UI type, float x, float y, float z) {
+    Store(_offset, type, {x, y, z});
+}
+void OptionManager::SetSize(CHANGEABLE_UI type, float x, float y, float z) {
+    Store(_size, type, {x, y, z});
+}
 
 glm::vec3 OptionManager::GetOffset(CHANGEABLE_UI type) {
     for (auto& [t, v] : _offset)

@@ -69,7 +69,8 @@ void Place(engine::GameObject* copy) {
     copy->transform()->SetLocalPosition(glm::vec3(0.0f));
     copy->transform()->SetLocalScale(glm::vec3(1.0f));
 }
-void MessagePopup(engine::GameObject* copy, int id, const std::string& msg, PopupCallback callback) {
+void MessagePopup(engine::GameObject* copy, int id, const std::string& msg,
+                  PopupCallback callback) {
     if (auto* ui = copy->GetComponent<OkCancelUI>()) ui->Initialize(id, msg, std::move(callback));
 }
 }  // namespace
@@ -152,7 +153,8 @@ void PopupManager::EnableLoadingUI(const std::string& text) {
     PopupManager& self = Self();
     engine::GameObject* overlay = _loadingUI.get();
     if (!overlay) {
-        auto* tmpl = dynamic_cast<const engine::Template*>(ResourceManager::LoadObject("UI/LoadingUI"));
+        auto* tmpl =
+            dynamic_cast<const engine::Template*>(ResourceManager::LoadObject("UI/LoadingUI"));
         if (!tmpl) {
             engine::Log::Error("Error : object path not found UI/LoadingUI");
             return;
@@ -211,4 +213,6 @@ void PopupManager::CleanUp() {
     _popupList = std::move(kept);
 }
 
-void PopupManager::Update() { CleanUp(); }
+void PopupManager::Update() {
+    CleanUp();
+}

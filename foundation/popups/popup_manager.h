@@ -29,7 +29,8 @@ public:
     static void NoZombieCoinPopup();
     static void ShopOpen(const std::string& tab);
     static void RegisterPopup();
-    static void AchievementRewardPopup(int id, const std::string& name, int64_t reward, PopupCallback callback);
+    static void AchievementRewardPopup(int id, const std::string& name, int64_t reward,
+                                       PopupCallback callback);
 
     // Registers a shown popup (also the screens' own) for stacking and clean-up.
     static void Popup(engine::GameObject* ui);
@@ -45,8 +46,9 @@ public:
     // The shop and the achievement reward belong to the lobby, which fills
     // them through these (set when the lobby's interface is registered).
     using ShopSetup = std::function<void(engine::GameObject& popup, const std::string& tab)>;
-    using AchievementRewardSetup = std::function<void(engine::GameObject& popup, int id, const std::string& name,
-                                                      int64_t reward, PopupCallback callback)>;
+    using AchievementRewardSetup =
+        std::function<void(engine::GameObject& popup, int id, const std::string& name,
+                           int64_t reward, PopupCallback callback)>;
     static void SetShopSetup(ShopSetup setup);
     static void SetAchievementRewardSetup(AchievementRewardSetup setup);
 

@@ -25,7 +25,8 @@ void BuildMessage(engine::GameObject& root, bool withCancel, const std::string& 
     ui->_okText = uikit::LabelOf(ok);
     ok->onClick.AddListener([ui] { ui->OnClickOK(); });
     if (withCancel) {
-        engine::Button* cancel = uikit::AddButton(window->transform(), "CancelButton", "cancel", {-130, -120}, {220, 80});
+        engine::Button* cancel = uikit::AddButton(window->transform(), "CancelButton", "cancel",
+                                                  {-130, -120}, {220, 80});
         ui->_cancelText = uikit::LabelOf(cancel);
         cancel->onClick.AddListener([ui] { ui->OnClickCancel(); });
     }
@@ -35,18 +36,24 @@ void BuildMessage(engine::GameObject& root, bool withCancel, const std::string& 
 
 void RegisterPopupTemplates() {
     using engine::Resources;
-    Resources::RegisterTemplate("UI/OkUI", [](engine::GameObject& r) { BuildMessage(r, false, ""); });
-    Resources::RegisterTemplate("UI/OkCancelUI", [](engine::GameObject& r) { BuildMessage(r, true, ""); });
-    Resources::RegisterTemplate("UI/NoCoinUI", [](engine::GameObject& r) { BuildMessage(r, true, "no_coin_msg"); });
-    Resources::RegisterTemplate("UI/ZombieNoCoinUI",
-                                [](engine::GameObject& r) { BuildMessage(r, true, "no_zombie_coin_msg"); });
+    Resources::RegisterTemplate("UI/OkUI",
+                                [](engine::GameObject& r) { BuildMessage(r, false, ""); });
+    Resources::RegisterTemplate("UI/OkCancelUI",
+                                [](engine::GameObject& r) { BuildMessage(r, true, ""); });
+    Resources::RegisterTemplate(
+        "UI/NoCoinUI", [](engine::GameObject& r) { BuildMessage(r, true, "no_coin_msg"); });
+    Resources::RegisterTemplate("UI/ZombieNoCoinUI", [](engine::GameObject& r) {
+        BuildMessage(r, true, "no_zombie_coin_msg");
+    });
     // The registration form's fields and behaviour belong to the login window.
     Resources::RegisterTemplate("UI/RegisterUI", [](engine::GameObject& r) {
         uikit::MakeScreenCanvas(r);
         engine::GameObject* dim = uikit::AddPanel(r.transform(), "Dim");
-        engine::GameObject* window = uikit::AddElement(dim->transform(), "Window", {0, 0}, {800, 520});
+        engine::GameObject* window =
+            uikit::AddElement(dim->transform(), "Window", {0, 0}, {800, 520});
         window->AddComponent<engine::Image>();
-        engine::Button* close = uikit::AddButton(window->transform(), "CloseButton", "close", {340, 220}, {80, 80});
+        engine::Button* close =
+            uikit::AddButton(window->transform(), "CloseButton", "close", {340, 220}, {80, 80});
         engine::GameObject* root = &r;
         close->onClick.AddListener([root] { root->SetActive(false); });
     });

@@ -90,7 +90,8 @@ engine::GameObject* ResourceManager::Load(SceneObjectCache* cache, engine::Trans
 
 void ResourceManager::Release(engine::GameObject* instance) {
     if (!instance || instance->IsBeingDestroyed()) return;
-    if (ResourceManager* self = _instance.get()) instance->transform()->SetParent(self->transform(), true);
+    if (ResourceManager* self = _instance.get())
+        instance->transform()->SetParent(self->transform(), true);
     instance->SetActive(false);
 }
 
@@ -110,8 +111,8 @@ void ResourceManager::ReleaseAtTime(engine::GameObject* instance, float seconds)
     self->StartSequence(self->ReleaseLater(instance, LendingOf(instance), seconds));
 }
 
-engine::Sequence ResourceManager::ReleaseLater(engine::Ref<engine::GameObject> instance, uint64_t lending,
-                                               float seconds) {
+engine::Sequence ResourceManager::ReleaseLater(engine::Ref<engine::GameObject> instance,
+                                               uint64_t lending, float seconds) {
     co_await engine::WaitSeconds(seconds);
     engine::GameObject* go = instance.get();
     if (go && LendingOf(go) == lending) Release(go);

@@ -42,10 +42,12 @@ public:
     static SceneObjectCache* LoadCache(std::string_view path);
     static void PreLoad(std::string_view path, int count);
 
-    static engine::GameObject* Load(std::string_view path, engine::Transform* parent, const glm::vec3& position);
+    static engine::GameObject* Load(std::string_view path, engine::Transform* parent,
+                                    const glm::vec3& position);
     static engine::GameObject* Load(const engine::Template* target, engine::Transform* parent,
                                     const glm::vec3& position);
-    static engine::GameObject* Load(SceneObjectCache* cache, engine::Transform* parent, const glm::vec3& position);
+    static engine::GameObject* Load(SceneObjectCache* cache, engine::Transform* parent,
+                                    const glm::vec3& position);
 
     static void Release(engine::GameObject* instance);
     // Releases after the delay, but only if the instance has not been lent
@@ -58,11 +60,13 @@ public:
 
 private:
     static void ResetStatics();
-    engine::Sequence ReleaseLater(engine::Ref<engine::GameObject> instance, uint64_t lending, float seconds);
+    engine::Sequence ReleaseLater(engine::Ref<engine::GameObject> instance, uint64_t lending,
+                                  float seconds);
 
     static inline engine::Ref<ResourceManager> _instance;
     static inline std::map<std::string, engine::Asset*, std::less<>> _objCache;
     static inline std::map<std::string, engine::Sprite*, std::less<>> _spriteCache;
-    static inline std::map<const engine::Template*, std::unique_ptr<SceneObjectCache>> _sceneObjCache;
+    static inline std::map<const engine::Template*, std::unique_ptr<SceneObjectCache>>
+        _sceneObjCache;
     static inline std::unordered_map<uint32_t, uint64_t> _lendings;  // by object handle serial
 };

@@ -1,6 +1,8 @@
 #include "foundation/resources/scene_object_cache.h"
 
-engine::GameObject* SceneObjectCache::MakeInstance() const { return engine::Instantiate(_targetObj); }
+engine::GameObject* SceneObjectCache::MakeInstance() const {
+    return engine::Instantiate(_targetObj);
+}
 
 engine::GameObject* SceneObjectCache::GetObject() {
     for (size_t tries = 0; tries < _objList.size(); ++tries) {

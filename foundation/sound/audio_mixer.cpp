@@ -32,7 +32,8 @@ void AudioMixer::Update() {
     float step = engine::Time::deltaTime() * VOLUME_SPEED;
     if (engine::AudioSource* cur = current(); cur && cur->isPlaying() && cur->volume() < 1.0f)
         cur->SetVolume(cur->volume() + step);  // the source keeps it within [0, 1]
-    if (engine::AudioSource* other = idle(); other && other->isPlaying() && other->volume() > 0.0f) {
+    if (engine::AudioSource* other = idle();
+        other && other->isPlaying() && other->volume() > 0.0f) {
         float v = other->volume() - step;
         if (v <= 0.0f) {
             other->SetVolume(0.0f);

@@ -31,9 +31,10 @@ void SoundManager::Initialize() {
     }
     _instance = self;
     // The per-frame once-only list is emptied after every frame.
-    self->_endOfFrameHook = engine::Engine::Current().AddHook(engine::FramePhase::EndOfFrame, [ref = engine::Ref<SoundManager>(self)] {
-        if (SoundManager* s = ref.get()) s->ClearPlayedClips();
-    });
+    self->_endOfFrameHook = engine::Engine::Current().AddHook(
+        engine::FramePhase::EndOfFrame, [ref = engine::Ref<SoundManager>(self)] {
+            if (SoundManager* s = ref.get()) s->ClearPlayedClips();
+        });
     OptionManager::SetMusicSwitchHandler([](bool on) {
         if (on)
             PlayBGM(_bgmPath, _bgmLoop);

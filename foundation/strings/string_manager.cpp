@@ -91,9 +91,10 @@ bool StringManager::Load(std::string_view path) {
         pugi::xml_attribute value = row.attribute(column);
         if (!id || !value) {
             // Left out, so the screen shows the id rather than a blank.
-            engine::Log::Errorf("{}.xml line {}: record {} has no \"{}\"", path,
-                                xmltext::LineOf(text->text(), static_cast<size_t>(row.offset_debug())), record,
-                                id ? column : "id");
+            engine::Log::Errorf(
+                "{}.xml line {}: record {} has no \"{}\"", path,
+                xmltext::LineOf(text->text(), static_cast<size_t>(row.offset_debug())), record,
+                id ? column : "id");
             continue;
         }
         _stringMap[id.value()] = ReplaceEscapedLineBreaks(value.value());
@@ -122,13 +123,18 @@ engine::SystemLanguage StringManager::GetLanguage() {
 const char* StringManager::ColumnFor(engine::SystemLanguage language) {
     using engine::SystemLanguage;
     switch (language) {
-        case SystemLanguage::Korean: return "kr";
-        case SystemLanguage::Japanese: return "jp";
+        case SystemLanguage::Korean:
+            return "kr";
+        case SystemLanguage::Japanese:
+            return "jp";
         case SystemLanguage::Chinese:
-        case SystemLanguage::ChineseSimplified: return "cn";
-        case SystemLanguage::ChineseTraditional: return "tw";
+        case SystemLanguage::ChineseSimplified:
+            return "cn";
+        case SystemLanguage::ChineseTraditional:
+            return "tw";
         case SystemLanguage::English:
-        case SystemLanguage::Other: break;
+        case SystemLanguage::Other:
+            break;
     }
     return "en";
 }
@@ -137,15 +143,18 @@ std::string StringManager::FontPathFor(engine::SystemLanguage language) {
     using engine::SystemLanguage;
     const StringManager* self = _instance.get();
     switch (language) {
-        case SystemLanguage::Korean: return fmt::format("Font/{}", self ? self->_krFontName : kKrFontName);
-        case SystemLanguage::Japanese: return fmt::format("Font/{}", self ? self->_jpFontName : kJpFontName);
+        case SystemLanguage::Korean:
+            return fmt::format("Font/{}", self ? self->_krFontName : kKrFontName);
+        case SystemLanguage::Japanese:
+            return fmt::format("Font/{}", self ? self->_jpFontName : kJpFontName);
         case SystemLanguage::Chinese:
         case SystemLanguage::ChineseSimplified:
             return fmt::format("Font/{}", self ? self->_cnFontName : kCnFontName);
         case SystemLanguage::ChineseTraditional:
             return fmt::format("Font/{}", self ? self->_twFontName : kTwFontName);
         case SystemLanguage::English:
-        case SystemLanguage::Other: break;
+        case SystemLanguage::Other:
+            break;
     }
     return "Font/SDSwagger";
 }
@@ -174,15 +183,23 @@ std::string StringManager::GetShopString(int cost) {
 
 std::string StringManager::GetWeaponTypeString(WEAPON_DETAIL detail) {
     switch (detail) {
-        case WEAPON_DETAIL::SMG: return GetString("weapon_type_smg");
-        case WEAPON_DETAIL::SG: return GetString("weapon_type_sg");
-        case WEAPON_DETAIL::AR: return GetString("weapon_type_ar");
-        case WEAPON_DETAIL::SR: return GetString("weapon_type_sr");
-        case WEAPON_DETAIL::GRENADE: return GetString("weapon_type_grenade");
-        case WEAPON_DETAIL::RPG: return GetString("weapon_type_rpg");
-        case WEAPON_DETAIL::MINIGUN: return GetString("weapon_type_minigun");
+        case WEAPON_DETAIL::SMG:
+            return GetString("weapon_type_smg");
+        case WEAPON_DETAIL::SG:
+            return GetString("weapon_type_sg");
+        case WEAPON_DETAIL::AR:
+            return GetString("weapon_type_ar");
+        case WEAPON_DETAIL::SR:
+            return GetString("weapon_type_sr");
+        case WEAPON_DETAIL::GRENADE:
+            return GetString("weapon_type_grenade");
+        case WEAPON_DETAIL::RPG:
+            return GetString("weapon_type_rpg");
+        case WEAPON_DETAIL::MINIGUN:
+            return GetString("weapon_type_minigun");
         case WEAPON_DETAIL::HG:
-        case WEAPON_DETAIL::NONE: break;
+        case WEAPON_DETAIL::NONE:
+            break;
     }
     return GetString("weapon_type_hg");
 }
@@ -197,6 +214,10 @@ std::string StringManager::StrikeThrough(std::string_view text) {
     return out;
 }
 
-const std::string& StringManager::GetLoadError() { return LoadError(); }
+const std::string& StringManager::GetLoadError() {
+    return LoadError();
+}
 
-size_t StringManager::GetStringCount() { return _instance ? _instance->_stringMap.size() : 0; }
+size_t StringManager::GetStringCount() {
+    return _instance ? _instance->_stringMap.size() : 0;
+}

@@ -14,8 +14,8 @@ engine::GameObject* AddPanel(engine::Transform* parent, const std::string& name,
     return go;
 }
 
-engine::GameObject* AddElement(engine::Transform* parent, const std::string& name, const glm::vec2& position,
-                               const glm::vec2& size) {
+engine::GameObject* AddElement(engine::Transform* parent, const std::string& name,
+                               const glm::vec2& position, const glm::vec2& size) {
     engine::GameObject* go = engine::GameObject::Create(name, parent);
     engine::RectTransform* rt = engine::RectTransform::Of(*go);
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -34,15 +34,16 @@ engine::Text* AddText(engine::Transform* parent, const std::string& name, const 
     return t;
 }
 
-engine::Image* AddImage(engine::Transform* parent, const std::string& name, const glm::vec2& position,
-                        const glm::vec2& size) {
+engine::Image* AddImage(engine::Transform* parent, const std::string& name,
+                        const glm::vec2& position, const glm::vec2& size) {
     engine::Image* image = AddElement(parent, name, position, size)->AddComponent<engine::Image>();
     image->SetRaycastTarget(false);
     return image;
 }
 
-engine::Button* AddButton(engine::Transform* parent, const std::string& name, const std::string& label,
-                          const glm::vec2& position, const glm::vec2& size) {
+engine::Button* AddButton(engine::Transform* parent, const std::string& name,
+                          const std::string& label, const glm::vec2& position,
+                          const glm::vec2& size) {
     engine::GameObject* go = AddElement(parent, name, position, size);
     go->AddComponent<engine::Image>();
     auto* button = go->AddComponent<engine::Button>();

@@ -20,17 +20,19 @@ namespace uikit {
 // Makes the root a screen canvas over the whole reference screen.
 engine::Canvas* MakeScreenCanvas(engine::GameObject& root);
 // A child filling its parent, with an optional background image.
-engine::GameObject* AddPanel(engine::Transform* parent, const std::string& name, bool background = true);
+engine::GameObject* AddPanel(engine::Transform* parent, const std::string& name,
+                             bool background = true);
 // A child element of a fixed size at an anchored position.
-engine::GameObject* AddElement(engine::Transform* parent, const std::string& name, const glm::vec2& position,
-                               const glm::vec2& size);
+engine::GameObject* AddElement(engine::Transform* parent, const std::string& name,
+                               const glm::vec2& position, const glm::vec2& size);
 engine::Text* AddText(engine::Transform* parent, const std::string& name, const std::string& text,
                       const glm::vec2& position, const glm::vec2& size, int fontSize = 28);
-engine::Image* AddImage(engine::Transform* parent, const std::string& name, const glm::vec2& position,
-                        const glm::vec2& size);
+engine::Image* AddImage(engine::Transform* parent, const std::string& name,
+                        const glm::vec2& position, const glm::vec2& size);
 // A button with an image and a child text "Text" holding the label.
-engine::Button* AddButton(engine::Transform* parent, const std::string& name, const std::string& label,
-                          const glm::vec2& position, const glm::vec2& size);
+engine::Button* AddButton(engine::Transform* parent, const std::string& name,
+                          const std::string& label, const glm::vec2& position,
+                          const glm::vec2& size);
 // The label text of a button made by AddButton.
 engine::Text* LabelOf(engine::Button* button);
 

@@ -9,5 +9,7 @@ void EventReceiver::RegisterAnimationEvents() {
 
 void AnimationCallback::RegisterAnimationEvents() {
     engine::AnimationEvents::Register<AnimationCallback>(
-        "OnCallback", [](AnimationCallback& c, const engine::AnimationEvent& e) { c.OnCallback(e.stringParameter); });
+        "OnCallback", [](AnimationCallback& c, const engine::AnimationEvent& e) {
+            c.OnCallback(e.stringParameter);
+        });
 }

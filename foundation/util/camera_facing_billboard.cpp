@@ -9,7 +9,9 @@ void CameraFacingBillboard::OnEnable() {
     LookAt();
 }
 
-void CameraFacingBillboard::Update() { LookAt(); }
+void CameraFacingBillboard::Update() {
+    LookAt();
+}
 
 void CameraFacingBillboard::LookAt() {
     engine::Camera* camera = engine::Camera::main();

@@ -16,14 +16,38 @@
 template <typename E>
 struct EnumCount;
 
-template <> struct EnumCount<WEAPON_DETAIL> { static constexpr size_t value = 9; };
-template <> struct EnumCount<DROPBOX_TYPE> { static constexpr size_t value = 2; };
-template <> struct EnumCount<DROP_TYPE> { static constexpr size_t value = 6; };
-template <> struct EnumCount<INVENTORY> { static constexpr size_t value = 9; };
-template <> struct EnumCount<ABILITY> { static constexpr size_t value = 43; };
-template <> struct EnumCount<WEAPON_VALUE> { static constexpr size_t value = 9; };
-template <> struct EnumCount<CHANGEABLE_UI> { static constexpr size_t value = 13; };
-template <> struct EnumCount<SKIN> { static constexpr size_t value = 36; };
+template <>
+struct EnumCount<WEAPON_DETAIL> {
+    static constexpr size_t value = 9;
+};
+template <>
+struct EnumCount<DROPBOX_TYPE> {
+    static constexpr size_t value = 2;
+};
+template <>
+struct EnumCount<DROP_TYPE> {
+    static constexpr size_t value = 6;
+};
+template <>
+struct EnumCount<INVENTORY> {
+    static constexpr size_t value = 9;
+};
+template <>
+struct EnumCount<ABILITY> {
+    static constexpr size_t value = 43;
+};
+template <>
+struct EnumCount<WEAPON_VALUE> {
+    static constexpr size_t value = 9;
+};
+template <>
+struct EnumCount<CHANGEABLE_UI> {
+    static constexpr size_t value = 13;
+};
+template <>
+struct EnumCount<SKIN> {
+    static constexpr size_t value = 36;
+};
 
 namespace util_detail {
 template <typename E, size_t... I>

@@ -12,5 +12,6 @@ void TouchSensitive::Awake() {
 void TouchSensitive::SetDragThreshold() {
     engine::EventSystem* events = _eventSystem.get();
     if (!events) return;
-    events->SetPixelDragThreshold(static_cast<int>(dragThresholdCM * engine::Screen::dpi() / inchToCm));
+    events->SetPixelDragThreshold(
+        static_cast<int>(dragThresholdCM * engine::Screen::dpi() / inchToCm));
 }

@@ -7,11 +7,11 @@
 
 #include "platform/core/device.h"
 #include "platform/core/files.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/stored_form.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
-#include "platform/core/game_object.h"
 
 namespace {
 
@@ -161,7 +161,8 @@ std::string Util::SecTimeToStringHMS(float seconds) {
 
 std::string Util::IntToCommaString(int64_t value) {
     // The magnitude in unsigned arithmetic, so the most negative value works.
-    uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint64_t magnitude =
+        value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     std::string result;
     while (true) {
         uint64_t part = magnitude % 1000;
@@ -187,7 +188,8 @@ int64_t Util::UpInt(int64_t origin, int headCount) {
         ++steps;
     }
     for (int i = 0; i < steps; ++i) {
-        if (origin > std::numeric_limits<int64_t>::max() / 10) return std::numeric_limits<int64_t>::max();
+        if (origin > std::numeric_limits<int64_t>::max() / 10)
+            return std::numeric_limits<int64_t>::max();
         origin *= 10;
     }
     return origin;

@@ -41,15 +41,24 @@ void AbilityLoad(const TableSource& table, OrderedMap<ABILITY, AbilityData>& out
 
 const char* ClassWord(WEAPON_DETAIL d) {
     switch (d) {
-        case WEAPON_DETAIL::HG: return "hg";
-        case WEAPON_DETAIL::SMG: return "smg";
-        case WEAPON_DETAIL::SG: return "sg";
-        case WEAPON_DETAIL::AR: return "ar";
-        case WEAPON_DETAIL::SR: return "sr";
-        case WEAPON_DETAIL::GRENADE: return "grenade";
-        case WEAPON_DETAIL::RPG: return "rpg";
-        case WEAPON_DETAIL::MINIGUN: return "minigun";
-        case WEAPON_DETAIL::NONE: break;
+        case WEAPON_DETAIL::HG:
+            return "hg";
+        case WEAPON_DETAIL::SMG:
+            return "smg";
+        case WEAPON_DETAIL::SG:
+            return "sg";
+        case WEAPON_DETAIL::AR:
+            return "ar";
+        case WEAPON_DETAIL::SR:
+            return "sr";
+        case WEAPON_DETAIL::GRENADE:
+            return "grenade";
+        case WEAPON_DETAIL::RPG:
+            return "rpg";
+        case WEAPON_DETAIL::MINIGUN:
+            return "minigun";
+        case WEAPON_DETAIL::NONE:
+            break;
     }
     return "none";
 }
@@ -104,9 +113,13 @@ void SkinLoad(const TableSource& table, DesignTables& out) {
     });
 }
 
-void HumanAbilityLoad(const TableSource& table, DesignTables& out) { AbilityLoad(table, out._humanAbilityDic); }
+void HumanAbilityLoad(const TableSource& table, DesignTables& out) {
+    AbilityLoad(table, out._humanAbilityDic);
+}
 
-void ZombieAbilityLoad(const TableSource& table, DesignTables& out) { AbilityLoad(table, out._zombieAbilityDic); }
+void ZombieAbilityLoad(const TableSource& table, DesignTables& out) {
+    AbilityLoad(table, out._zombieAbilityDic);
+}
 
 void InventoryLoad(const TableSource& table, DesignTables& out) {
     ForEachRecord(table, [&](RecordReader& r) {
@@ -143,9 +156,15 @@ void ZombieLoad(const TableSource& table, DesignTables& out) {
         z._speed = r.Number("speed");
         int32_t key = z._id;
         switch (z._type) {
-            case ZOMBIE_TYPE::SPECIAL: out._zombieSpecialDic.InsertOrAssign(key, std::move(z)); break;
-            case ZOMBIE_TYPE::TREASURE: out._zombieTreasureDic.InsertOrAssign(key, std::move(z)); break;
-            case ZOMBIE_TYPE::NORMAL: out._zombieNormalDic.InsertOrAssign(key, std::move(z)); break;
+            case ZOMBIE_TYPE::SPECIAL:
+                out._zombieSpecialDic.InsertOrAssign(key, std::move(z));
+                break;
+            case ZOMBIE_TYPE::TREASURE:
+                out._zombieTreasureDic.InsertOrAssign(key, std::move(z));
+                break;
+            case ZOMBIE_TYPE::NORMAL:
+                out._zombieNormalDic.InsertOrAssign(key, std::move(z));
+                break;
         }
     });
 }
@@ -162,7 +181,8 @@ void BotLoad(const TableSource& table, DesignTables& out) {
 
         pugi::xml_node abilities = r.RequiredChild("ability_list");
         ForEachChildElement(abilities, [&](pugi::xml_node a) {
-            bot._abilites.InsertOrAssign(words::ToAbility(a.attribute("name").value()), r.Int(a, "lv"));
+            bot._abilites.InsertOrAssign(words::ToAbility(a.attribute("name").value()),
+                                         r.Int(a, "lv"));
         });
         for (ABILITY a : Util::EnumValues<ABILITY>()) bot._abilites.TryInsert(a, 0);
 
@@ -176,9 +196,11 @@ void BotLoad(const TableSource& table, DesignTables& out) {
             if (d == WEAPON_DETAIL::NONE || bot._weapons.Contains(d)) continue;
             const WeaponData* base = FindBaseWeapon(out, d);
             if (!base)
-                r.Fail(r.node(), fmt::format("no weapon of class \"{}\" is listed and the weapon table has no "
-                                             "base weapon of that class",
-                                             ClassWord(d)));
+                r.Fail(
+                    r.node(),
+                    fmt::format("no weapon of class \"{}\" is listed and the weapon table has no "
+                                "base weapon of that class",
+                                ClassWord(d)));
             bot._weapons.InsertOrAssign(d, base->_name);
         }
         int32_t key = bot._id;

@@ -73,8 +73,10 @@ void PurchaseEventLoad(const TableSource& table, DesignTables& out) {
         e._starter = r.Flag("starter");
         ForEachChildElement(r.node(), [&](pugi::xml_node child) {
             std::string_view type = child.attribute("type").value();
-            if (type == "skin") e._skinList.push_back(r.Int(child, "value"));
-            else if (type == "weapon") e._weaponList.push_back(r.Int(child, "value"));
+            if (type == "skin")
+                e._skinList.push_back(r.Int(child, "value"));
+            else if (type == "weapon")
+                e._weaponList.push_back(r.Int(child, "value"));
         });
         int32_t key = e._id;
         out._purchaseEventDic.InsertOrAssign(key, std::move(e));

@@ -3,9 +3,18 @@
 #include "foundation/data/loaders/table_loaders.h"
 
 const std::string_view kRequiredTuningNames[12] = {
-    "ad_level_bonus",         "bot_level_exp",          "player_hp",          "reposition_coin",
-    "ship_delay",             "team_carry_point",       "team_player_kill_point", "team_special_kill_point",
-    "team_zombie_kill_point", "today_reward",           "today_reward_add",   "treasure_zombie_time",
+    "ad_level_bonus",
+    "bot_level_exp",
+    "player_hp",
+    "reposition_coin",
+    "ship_delay",
+    "team_carry_point",
+    "team_player_kill_point",
+    "team_special_kill_point",
+    "team_zombie_kill_point",
+    "today_reward",
+    "today_reward_add",
+    "treasure_zombie_time",
 };
 
 void EtcLoad(const TableSource& table, DesignTables& out) {
@@ -21,5 +30,6 @@ void EtcLoad(const TableSource& table, DesignTables& out) {
 void CheckRequiredTuning(const DesignTables& tables) {
     for (std::string_view name : kRequiredTuningNames)
         if (!tables._etcDic.Contains(name))
-            throw TableError(fmt::format("Data/etc.xml: the required tuning value \"{}\" is missing", name));
+            throw TableError(
+                fmt::format("Data/etc.xml: the required tuning value \"{}\" is missing", name));
 }

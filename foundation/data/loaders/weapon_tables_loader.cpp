@@ -18,7 +18,8 @@ void WeaponLoad(const TableSource& table, DesignTables& out) {
 
         if (pugi::xml_node attributes = r.Child("attributes")) {
             ForEachChildElement(attributes, [&](pugi::xml_node a) {
-                w._attributes.push_back(WeaponAttributeData{words::ToAttributeType(a.attribute("type").value())});
+                w._attributes.push_back(
+                    WeaponAttributeData{words::ToAttributeType(a.attribute("type").value())});
             });
         }
         if (pugi::xml_node s = r.Child("stats")) {

@@ -13,4 +13,6 @@ float AbilityData::GetViewValue(PLAY_TYPE pType, int lv) const {
     return v;
 }
 
-int64_t AbilityData::GetCost(int lv) const { return LevelCost(lv, _cost, _costVal1, _costVal2); }
+int64_t AbilityData::GetCost(int lv) const {
+    return LevelCost(lv, _cost, _costVal1, _costVal2);
+}

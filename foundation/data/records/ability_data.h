@@ -31,6 +31,10 @@ struct AbilityData {
 
 // Orders abilities by _sort ascending.
 struct AbilityDataSort {
-    static int Compare(const AbilityData& x, const AbilityData& y) { return x._sort < y._sort ? -1 : 0; }
-    bool operator()(const AbilityData* x, const AbilityData* y) const { return Compare(*x, *y) < 0; }
+    static int Compare(const AbilityData& x, const AbilityData& y) {
+        return x._sort < y._sort ? -1 : 0;
+    }
+    bool operator()(const AbilityData* x, const AbilityData* y) const {
+        return Compare(*x, *y) < 0;
+    }
 };

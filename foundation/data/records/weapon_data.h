@@ -88,7 +88,9 @@ struct WeaponUpgradeData {
 
 // Orders weapons by _value ascending (negative when x comes first).
 struct WeaponDataSort {
-    static int Compare(const WeaponData& x, const WeaponData& y) { return x._value < y._value ? -1 : 0; }
+    static int Compare(const WeaponData& x, const WeaponData& y) {
+        return x._value < y._value ? -1 : 0;
+    }
     bool operator()(const WeaponData* x, const WeaponData* y) const { return Compare(*x, *y) < 0; }
 };
 

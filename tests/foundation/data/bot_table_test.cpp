@@ -28,7 +28,8 @@ TEST_F(BotTable, AbilitiesAndWeaponsAreCompleted) {
     <weapon_list><w detail="ar" name="AK"/><w detail="grenade" name="Frag"/><w detail="sr" name="AWP"/></weapon_list>
   </bot>
   <bot id="2" name="Lee" type="Default"><ability_list/></bot>
-</root>)")) << DataManager::GetLoadError();
+</root>)"))
+        << DataManager::GetLoadError();
     const BotData* kim = DataManager::GetBotData(1);
     ASSERT_NE(kim, nullptr);
     EXPECT_EQ(kim->_skinID, 3);
@@ -58,7 +59,8 @@ TEST_F(BotTable, AbilitiesAndWeaponsAreCompleted) {
 }
 
 TEST_F(BotTable, RepeatedIdKeepsTheFirst) {
-    ASSERT_TRUE(Load(R"(<root><bot id="7" name="First"><ability_list/></bot><bot id="7" name="Second"><ability_list/></bot></root>)"));
+    ASSERT_TRUE(Load(
+        R"(<root><bot id="7" name="First"><ability_list/></bot><bot id="7" name="Second"><ability_list/></bot></root>)"));
     EXPECT_EQ(DataManager::GetBotData(7)->_name, "First");
 }
 
@@ -70,8 +72,9 @@ TEST_F(BotTable, AListedClassNeedsNoBaseWeapon) {
   <weapon id="5" name="Sniper" detail="sr" get_type="food_buy"/><weapon id="6" name="Grenade" detail="grenade" get_type="none"/>
   <weapon id="7" name="RPG" detail="rpg" get_type="none"/><weapon id="8" name="Minigun" detail="minigun" get_type="none"/>
 </root>)";
-    EXPECT_TRUE(Load(R"(<root><bot id="1" name="Ok"><ability_list/><weapon_list><w detail="sr" name="Sniper"/></weapon_list></bot></root>)",
-                     weapons))
+    EXPECT_TRUE(Load(
+        R"(<root><bot id="1" name="Ok"><ability_list/><weapon_list><w detail="sr" name="Sniper"/></weapon_list></bot></root>)",
+        weapons))
         << DataManager::GetLoadError();
     EXPECT_EQ(*DataManager::GetBotData(1)->_weapons.Find(WEAPON_DETAIL::SR), "Sniper");
 }
@@ -79,11 +82,13 @@ TEST_F(BotTable, AListedClassNeedsNoBaseWeapon) {
 TEST(BotTableFaults, ClassWithoutBaseWeapon) {
     testsupport::EngineHarness h;
     testsupport::LogCapture log;
-    designtest::WriteTables(h, {{"weapon", R"(<root><weapon id="1" name="P" detail="hg" get_type="none"/></root>)"},
-                                {"bot", R"(<root><bot id="4" name="Park"><ability_list/></bot></root>)"}});
+    designtest::WriteTables(
+        h, {{"weapon", R"(<root><weapon id="1" name="P" detail="hg" get_type="none"/></root>)"},
+            {"bot", R"(<root><bot id="4" name="Park"><ability_list/></bot></root>)"}});
     EXPECT_FALSE(DataManager::Initialize());
     EXPECT_EQ(DataManager::GetLoadError(),
-              "Data/bot.xml line 1, record 1 (id=\"4\"): no weapon of class \"smg\" is listed and the weapon table has "
+              "Data/bot.xml line 1, record 1 (id=\"4\"): no weapon of class \"smg\" is listed and "
+              "the weapon table has "
               "no base weapon of that class");
 }
 
@@ -109,8 +114,12 @@ std::vector<int> DrawAll(testsupport::EngineHarness& h, const std::vector<int>& 
     return ids;
 }
 
-PLAY_MODE TeamPoint() { return PLAY_MODE::TEAM_POINT; }
-std::vector<int> MateInMatch() { return {4}; }
+PLAY_MODE TeamPoint() {
+    return PLAY_MODE::TEAM_POINT;
+}
+std::vector<int> MateInMatch() {
+    return {4};
+}
 
 TEST_F(BotTable, RandomBotCandidates) {
     ASSERT_TRUE(Load(kBots));

@@ -46,8 +46,9 @@ TEST_F(CharacterTables, ItemLookupsScanEveryRecord) {
     EXPECT_EQ(DataManager::GetItemData(WEAPON_DETAIL::AR)->_id, 5);
     EXPECT_EQ(DataManager::GetItemData(WEAPON_DETAIL::SMG)->_id, 1);
     // Class lookups want a weapon item of the class's own name.
-    EXPECT_EQ(DataManager::GetItemData(WEAPON_DETAIL::RPG), nullptr);  // "rpg" is not of type weapon here
-    EXPECT_EQ(DataManager::GetItemData(WEAPON_DETAIL::SR), nullptr);   // "Weapon" is no type word
+    EXPECT_EQ(DataManager::GetItemData(WEAPON_DETAIL::RPG),
+              nullptr);  // "rpg" is not of type weapon here
+    EXPECT_EQ(DataManager::GetItemData(WEAPON_DETAIL::SR), nullptr);  // "Weapon" is no type word
     EXPECT_EQ(DataManager::GetItemData(WEAPON_DETAIL::HG), nullptr);
     EXPECT_EQ(DataManager::GetItemData(WEAPON_DETAIL::GRENADE), nullptr);
 
@@ -131,7 +132,9 @@ const WeaponData* RecordAsked(WEAPON_DETAIL type) {
 
 TEST_F(CharacterTables, SkinWeaponIsTheMountedWeaponOfTheEntrysClass) {
     std::string weapons = designtest::kBaseWeapons;
-    weapons.insert(weapons.rfind("</weapons>"), R"(<weapon id="4201" name="Golden_AK" detail="ar" get_type="skin_bonus" value="2"/>)");
+    weapons.insert(
+        weapons.rfind("</weapons>"),
+        R"(<weapon id="4201" name="Golden_AK" detail="ar" get_type="skin_bonus" value="2"/>)");
     Load({{"skin", kSkins}, {"weapon", weapons}});
     const SkinData* rich = DataManager::GetSkinData(2);
     // Without a profile nothing is mounted.
@@ -144,7 +147,8 @@ TEST_F(CharacterTables, SkinWeaponIsTheMountedWeaponOfTheEntrysClass) {
     };
     // Slot 1 reads weapon_2 ("hg", a class word); any other slot reads
     // weapon_1 (a weapon name, whose class counts).
-    for (Case c : {Case{0, WEAPON_DETAIL::AR}, Case{2, WEAPON_DETAIL::AR}, Case{1, WEAPON_DETAIL::HG}}) {
+    for (Case c :
+         {Case{0, WEAPON_DETAIL::AR}, Case{2, WEAPON_DETAIL::AR}, Case{1, WEAPON_DETAIL::HG}}) {
         const WeaponData* w = rich->GetWeapon(c.slot);
         EXPECT_EQ(g_askedClass, c.asked) << c.slot;
         ASSERT_NE(w, nullptr);
@@ -162,7 +166,8 @@ TEST_F(CharacterTables, Abilities) {
   <a id="3" name="block" icon="x"/>
   <a id="4" name="hp" icon="ability_hp2" max="8" start="10" add="5" sort="1"/>
 </root>)"},
-          {"zombie_ability", R"(<root><a id="1" name="acid_damage" icon="z" max="3" start="5" add="5"/></root>)"}});
+          {"zombie_ability",
+           R"(<root><a id="1" name="acid_damage" icon="z" max="3" start="5" add="5"/></root>)"}});
     const AbilityData* speed = DataManager::GetHumanAbilityData(ABILITY::PLAYER_SPEED);
     ASSERT_NE(speed, nullptr);
     EXPECT_EQ(speed->_icon, "Icon/ability_speed");
@@ -217,7 +222,8 @@ TEST_F(CharacterTables, Inventory) {
 
 TEST_F(CharacterTables, ZombiesByKind) {
     std::string weapons = designtest::kBaseWeapons;
-    weapons.insert(weapons.rfind("</weapons>"), R"(<weapon id="9001" name="ZombieHand" type="melee"/>)");
+    weapons.insert(weapons.rfind("</weapons>"),
+                   R"(<weapon id="9001" name="ZombieHand" type="melee"/>)");
     Load({{"weapon", weapons}, {"zombie", R"(<root>
   <z id="1" type="normal" weapon="ZombieHand" name="Walker" power="8" hp="60" speed="2.5"/>
   <z id="2" type="normal" weapon="Claws" name="Runner" power="6" hp="40" speed="4"/>

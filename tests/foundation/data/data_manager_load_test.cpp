@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr const char* kStrings = R"(<root><s id="weapon_type_hg" kr="권총" jp="拳銃" cn="手枪" tw="手槍" en="Handgun"/></root>)";
+constexpr const char* kStrings =
+    R"(<root><s id="weapon_type_hg" kr="권총" jp="拳銃" cn="手枪" tw="手槍" en="Handgun"/></root>)";
 
 TEST(DataManagerLoad, LoadsOnceAndKeepsItsHolderAcrossScenes) {
     testsupport::EngineHarness h;
@@ -38,27 +39,37 @@ TEST(DataManagerLoad, AFaultyTableLeavesNothingLoadedAndSaysWhere) {
         const char* error;
     };
     const Case cases[] = {
-        {"item", "<root>\n<item id=\"1\" name=\"smg\">\n</root>", "Data/item.xml line 3: not well-formed XML"},
-        {"item", "<root>\n  <item id=\"1\" name=\"smg\"/>\n  <item id=\"two\" name=\"ar\"/>\n</root>",
-         "Data/item.xml line 3, record 2 (id=\"two\"): attribute \"id\" is \"two\", not a whole number"},
+        {"item", "<root>\n<item id=\"1\" name=\"smg\">\n</root>",
+         "Data/item.xml line 3: not well-formed XML"},
+        {"item",
+         "<root>\n  <item id=\"1\" name=\"smg\"/>\n  <item id=\"two\" name=\"ar\"/>\n</root>",
+         "Data/item.xml line 3, record 2 (id=\"two\"): attribute \"id\" is \"two\", not a whole "
+         "number"},
         {"etc", "<root><etc name=\"player_hp\" val_1=\"100\"/></root>",
          "Data/etc.xml: the required tuning value \"ad_level_bonus\" is missing"},
-        {"skin", R"(<root><skin id="1" name="Default" gender="male"><hit_sound_list/></skin></root>)",
+        {"skin",
+         R"(<root><skin id="1" name="Default" gender="male"><hit_sound_list/></skin></root>)",
          "Data/skin.xml line 1, record 1 (id=\"1\"): the required element <resource> is missing"},
-        {"skin", R"(<root><skin id="1" name="Default" gender="male"><resource prefab="Body/Default"/></skin></root>)",
+        {"skin",
+         R"(<root><skin id="1" name="Default" gender="male"><resource prefab="Body/Default"/></skin></root>)",
          "the required element <hit_sound_list> is missing"},
         {"bot", R"(<root><bot id="1" name="Kim" type="default"/></root>)",
-         "Data/bot.xml line 1, record 1 (id=\"1\"): the required element <ability_list> is missing"},
-        {"emoticon", R"(<root><e id="1" icon="a"/><e id="1" icon="b"/></root>)", "emoticon id 1 is used twice"},
-        {"weapon_upgrade", R"(<root><u waepon_type="ar" max="x"/></root>)", "attribute \"max\" is \"x\""},
+         "Data/bot.xml line 1, record 1 (id=\"1\"): the required element <ability_list> is "
+         "missing"},
+        {"emoticon", R"(<root><e id="1" icon="a"/><e id="1" icon="b"/></root>)",
+         "emoticon id 1 is used twice"},
+        {"weapon_upgrade", R"(<root><u waepon_type="ar" max="x"/></root>)",
+         "attribute \"max\" is \"x\""},
         {"event", nullptr, "Data/event.xml: file not found"},
     };
     for (const Case& c : cases) {
         testsupport::EngineHarness h;
         testsupport::LogCapture log;
         designtest::WriteTables(h);
-        if (c.text) h.WriteData(std::string("Data/") + c.table + ".xml", c.text);
-        else std::filesystem::remove(h.dataDir() / "Data" / (std::string(c.table) + ".xml"));
+        if (c.text)
+            h.WriteData(std::string("Data/") + c.table + ".xml", c.text);
+        else
+            std::filesystem::remove(h.dataDir() / "Data" / (std::string(c.table) + ".xml"));
 
         EXPECT_FALSE(DataManager::Initialize()) << c.table;
         EXPECT_NE(DataManager::GetLoadError().find(c.error), std::string::npos)
@@ -104,7 +115,8 @@ TEST(LoadGameData, ReportsTheStringTableOrTheFaultyDesignTable) {
         h.WriteData("Data/string.xml", "<root><s id=\"a\"</root>");
         std::string error;
         EXPECT_FALSE(LoadGameData(&error));
-        EXPECT_NE(error.find("Data/string.xml line 1: not well-formed XML"), std::string::npos) << error;
+        EXPECT_NE(error.find("Data/string.xml line 1: not well-formed XML"), std::string::npos)
+            << error;
     }
     {
         testsupport::EngineHarness h;

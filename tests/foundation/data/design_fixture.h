@@ -38,13 +38,14 @@ inline constexpr const char* kRequiredEtc = R"(<etc>
 </etc>)";
 
 inline const char* const kTableNames[] = {
-    "weapon", "weapon_upgrade", "item",        "skin", "ability", "zombie_ability", "inventory", "zombie",
-    "mission", "achievement",  "etc",         "bot",  "shop",    "emoticon",       "event",
+    "weapon",  "weapon_upgrade", "item", "skin", "ability", "zombie_ability", "inventory", "zombie",
+    "mission", "achievement",    "etc",  "bot",  "shop",    "emoticon",       "event",
 };
 
 // Writes all fifteen tables; `tables` maps a table name ("weapon") to the
 // text that replaces the default.
-inline void WriteTables(testsupport::EngineHarness& h, const std::map<std::string, std::string>& tables = {}) {
+inline void WriteTables(testsupport::EngineHarness& h,
+                        const std::map<std::string, std::string>& tables = {}) {
     for (const char* name : kTableNames) {
         std::string text = "<root/>";
         if (std::string(name) == "weapon") text = kBaseWeapons;

@@ -29,7 +29,8 @@ TEST_F(MetaTables, MissionDrawByWeight) {
     for (uint64_t d : {0, 9}) EXPECT_EQ(MissionAt(d), 1) << d;
     for (uint64_t d : {10, 25, 39}) EXPECT_EQ(MissionAt(d), 3) << d;
     EXPECT_EQ(MissionAt(40), 1);  // the draw is modulo the total of 40
-    EXPECT_EQ(DataManager::GetMissionData(2)->_weapon, WEAPON_DETAIL::NONE);  // "move" never reads "weapon"
+    EXPECT_EQ(DataManager::GetMissionData(2)->_weapon,
+              WEAPON_DETAIL::NONE);  // "move" never reads "weapon"
     EXPECT_EQ(DataManager::GetMissionData(3)->_type, MISSION_TYPE::ZOMBIE);
 }
 
@@ -48,7 +49,9 @@ TEST_F(MetaTables, MissionDrawWeighsOnlyStoredRows) {
 }
 
 TEST_F(MetaTables, MissionDrawEdges) {
-    Load({{"mission", R"(<root><m id="4" name="heal" rate="0"/><m id="5" name="kill_top" rate="0"/></root>)"}});
+    Load(
+        {{"mission",
+          R"(<root><m id="4" name="heal" rate="0"/><m id="5" name="kill_top" rate="0"/></root>)"}});
     EXPECT_EQ(MissionAt(0), 5);  // total 0: the walk runs out on the last row
 }
 
@@ -64,10 +67,11 @@ TEST_F(MetaTables, KillWeaponMissionWords) {
   <m id="5" name="kill_weapon" weapon="hg"/><m id="6" name="kill_weapon" weapon=""/>
   <m id="7" name="kill_weapon"/><m id="8" name="Kill_Weapon" weapon="SR"/>
 </root>)"}});
-    const WEAPON_DETAIL expected[] = {WEAPON_DETAIL::HG, WEAPON_DETAIL::GRENADE, WEAPON_DETAIL::AR,
-                                      WEAPON_DETAIL::AR, WEAPON_DETAIL::AR,      WEAPON_DETAIL::NONE,
-                                      WEAPON_DETAIL::NONE, WEAPON_DETAIL::NONE};
-    for (int id = 1; id <= 8; ++id) EXPECT_EQ(DataManager::GetMissionData(id)->_weapon, expected[id - 1]) << id;
+    const WEAPON_DETAIL expected[] = {
+        WEAPON_DETAIL::HG, WEAPON_DETAIL::GRENADE, WEAPON_DETAIL::AR,   WEAPON_DETAIL::AR,
+        WEAPON_DETAIL::AR, WEAPON_DETAIL::NONE,    WEAPON_DETAIL::NONE, WEAPON_DETAIL::NONE};
+    for (int id = 1; id <= 8; ++id)
+        EXPECT_EQ(DataManager::GetMissionData(id)->_weapon, expected[id - 1]) << id;
     EXPECT_EQ(DataManager::GetMissionData(8)->_type, MISSION_TYPE::KILL_COUNT);
 }
 
@@ -85,20 +89,23 @@ TEST_F(MetaTables, AchievementChain) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->_type, ACHIEVEMENT_TYPE::FOOD);  // the first of equal ids in file order
     EXPECT_EQ(DataManager::GetNextAchievementData(2)->_id, 3);
-    EXPECT_EQ(DataManager::GetNextAchievementData(3), nullptr);  // the largest 32-bit id is never chosen
+    EXPECT_EQ(DataManager::GetNextAchievementData(3),
+              nullptr);  // the largest 32-bit id is never chosen
     EXPECT_EQ(DataManager::GetAchievementData(2)->_name, "food");
     EXPECT_EQ(DataManager::GetAchievementData(9), nullptr);
 }
 
 TEST_F(MetaTables, ShopEmoticonsAndOffers) {
-    Load({{"shop", R"(<root>
+    Load(
+        {{"shop", R"(<root>
   <s index="1" tab="human" cost="1" value="1000" bonus="0" p_id="coin_1" one_pid="one_coin_1"/>
   <s index="6" tab="zombie" cost="2" value="500" bonus="50" p_id="food_1" one_pid="one_food_1"/>
   <s index="1" tab="human" cost="1" value="1200" bonus="0" p_id="coin_1b" one_pid="one_coin_1b"/>
 </root>)"},
-          {"emoticon", R"(<root><e id="1" type="default" icon="smile" cost="0"/><e id="2" type="buy" icon="angry" cost="300"/>
+         {"emoticon",
+          R"(<root><e id="1" type="default" icon="smile" cost="0"/><e id="2" type="buy" icon="angry" cost="300"/>
                          <e id="3" type="Buy" icon="cry" cost="300"/></root>)"},
-          {"event", R"(<root>
+         {"event", R"(<root>
   <o id="1" shop_id="6" skin="package" starter="true"><x type="skin" value="4"/><x type="weapon" value="4101"/><x type="coin" value="9"/><x type="skin" value="5"/></o>
   <o id="2" shop_id="1" skin="Package"/>
 </root>)"}});

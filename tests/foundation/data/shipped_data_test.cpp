@@ -26,69 +26,236 @@ const std::filesystem::path kData = ASHFALLOW_SHIPPED_DATA_DIR;
 
 // Text ids that screens, popups and messages name directly.
 const char* const kTextIds[] = {
-    "ad_error", "ad_reward_only", "ad_reward_only_comment", "ask_battle_exit", "ask_exit", "ask_retry_network",
-    "ask_save", "ask_training", "ask_training_exit", "barrier_close", "blue_team", "cast_bandage",
-    "cast_drink", "cast_firebomb", "cast_grenade", "cast_heal", "cast_honeybomb", "cast_mine",
-    "chicken_drop_end", "chicken_drop_start", "cloud_load_failure", "cloud_load_notfound",
-    "cloud_load_success", "cloud_save_failure", "cloud_save_success", "custom_room_info", "daily_reward_only",
-    "daily_reward_only_comment", "died_human", "died_player", "died_suicide", "died_water", "died_zombie",
-    "empty_ship_title", "enemy_chicken", "error_login", "error_login_retry", "friend_count",
-    "friend_invite_mode", "friend_mode_ai", "friend_mode_custom_default", "friend_mode_custom_team",
-    "friend_mode_default", "friend_mode_team", "friend_mode_zombie", "game_does_not_exist", "get_gold",
-    "get_skin", "get_weapon", "id_length_error", "inven_armor", "inven_armor_info", "inven_helmet",
-    "inven_helmet_info", "inven_pan", "inven_pan_info", "inven_scope", "inven_scope_info", "inven_shoes",
-    "inven_shoes_info", "kill_count", "kill_log_dead", "kill_log_killer", "kill_player_count",
-    "leave_emoticon_info", "leave_emoticon_title", "leave_notification", "leave_ship_info",
-    "live_player_count", "loading", "lobby_info_kill", "lobby_info_kill_rank", "lobby_info_time",
-    "lobby_info_time_rank", "lobby_info_total_rank", "lobby_main_rank", "low_version", "message_info", "mvp",
-    "my_chicken", "need_register", "need_room_name", "net_disconnected", "net_join_failed",
-    "net_join_failed_already_start", "net_join_failed_full_room", "net_join_failed_not_exist",
-    "net_join_failed_team_zombie", "nickname_length_min_error", "no_coin", "not_empty_emoticon_slot",
-    "num_point", "other_device_error", "play_mode_custom_default_info", "push_message", "push_title",
-    "pw_again_error", "pw_length_error", "red_team", "register_failure", "register_invalid_email",
-    "register_invalid_id", "register_invalid_password", "register_success", "register_used_email",
-    "register_used_id", "rejoin_game", "rejoin_retry", "repos_timer", "result_suicide_title", "result_timer",
-    "result_title", "result_water_title", "revive_timer_time", "ride_ship_title", "share_msg", "ship_arrive",
-    "shop_bonus", "shop_only", "shop_only_comment", "shop_success", "soloplay", "team_chicken",
-    "team_draw_info", "team_goal_info", "team_lose_info", "team_rank_kill", "team_timer_time", "team_win_info",
-    "team_win_title", "teamplay", "time_event_skin_cost", "time_over", "time_remain", "today_reward_skin",
-    "tutorial_1", "tutorial_2", "tutorial_3", "tutorial_4", "tutorial_5", "weapon_change",
-    "weapon_stats_distance", "weapon_stats_headshot_rate", "weapon_stats_power", "weapon_stats_time",
-    "weapon_type_ar", "weapon_type_grenade", "weapon_type_hg", "weapon_type_minigun", "weapon_type_rpg",
-    "weapon_type_sg", "weapon_type_smg", "weapon_type_sr", "zombie", "zombie_hp_ad",
+    "ad_error",
+    "ad_reward_only",
+    "ad_reward_only_comment",
+    "ask_battle_exit",
+    "ask_exit",
+    "ask_retry_network",
+    "ask_save",
+    "ask_training",
+    "ask_training_exit",
+    "barrier_close",
+    "blue_team",
+    "cast_bandage",
+    "cast_drink",
+    "cast_firebomb",
+    "cast_grenade",
+    "cast_heal",
+    "cast_honeybomb",
+    "cast_mine",
+    "chicken_drop_end",
+    "chicken_drop_start",
+    "cloud_load_failure",
+    "cloud_load_notfound",
+    "cloud_load_success",
+    "cloud_save_failure",
+    "cloud_save_success",
+    "custom_room_info",
+    "daily_reward_only",
+    "daily_reward_only_comment",
+    "died_human",
+    "died_player",
+    "died_suicide",
+    "died_water",
+    "died_zombie",
+    "empty_ship_title",
+    "enemy_chicken",
+    "error_login",
+    "error_login_retry",
+    "friend_count",
+    "friend_invite_mode",
+    "friend_mode_ai",
+    "friend_mode_custom_default",
+    "friend_mode_custom_team",
+    "friend_mode_default",
+    "friend_mode_team",
+    "friend_mode_zombie",
+    "game_does_not_exist",
+    "get_gold",
+    "get_skin",
+    "get_weapon",
+    "id_length_error",
+    "inven_armor",
+    "inven_armor_info",
+    "inven_helmet",
+    "inven_helmet_info",
+    "inven_pan",
+    "inven_pan_info",
+    "inven_scope",
+    "inven_scope_info",
+    "inven_shoes",
+    "inven_shoes_info",
+    "kill_count",
+    "kill_log_dead",
+    "kill_log_killer",
+    "kill_player_count",
+    "leave_emoticon_info",
+    "leave_emoticon_title",
+    "leave_notification",
+    "leave_ship_info",
+    "live_player_count",
+    "loading",
+    "lobby_info_kill",
+    "lobby_info_kill_rank",
+    "lobby_info_time",
+    "lobby_info_time_rank",
+    "lobby_info_total_rank",
+    "lobby_main_rank",
+    "low_version",
+    "message_info",
+    "mvp",
+    "my_chicken",
+    "need_register",
+    "need_room_name",
+    "net_disconnected",
+    "net_join_failed",
+    "net_join_failed_already_start",
+    "net_join_failed_full_room",
+    "net_join_failed_not_exist",
+    "net_join_failed_team_zombie",
+    "nickname_length_min_error",
+    "no_coin",
+    "not_empty_emoticon_slot",
+    "num_point",
+    "other_device_error",
+    "play_mode_custom_default_info",
+    "push_message",
+    "push_title",
+    "pw_again_error",
+    "pw_length_error",
+    "red_team",
+    "register_failure",
+    "register_invalid_email",
+    "register_invalid_id",
+    "register_invalid_password",
+    "register_success",
+    "register_used_email",
+    "register_used_id",
+    "rejoin_game",
+    "rejoin_retry",
+    "repos_timer",
+    "result_suicide_title",
+    "result_timer",
+    "result_title",
+    "result_water_title",
+    "revive_timer_time",
+    "ride_ship_title",
+    "share_msg",
+    "ship_arrive",
+    "shop_bonus",
+    "shop_only",
+    "shop_only_comment",
+    "shop_success",
+    "soloplay",
+    "team_chicken",
+    "team_draw_info",
+    "team_goal_info",
+    "team_lose_info",
+    "team_rank_kill",
+    "team_timer_time",
+    "team_win_info",
+    "team_win_title",
+    "teamplay",
+    "time_event_skin_cost",
+    "time_over",
+    "time_remain",
+    "today_reward_skin",
+    "tutorial_1",
+    "tutorial_2",
+    "tutorial_3",
+    "tutorial_4",
+    "tutorial_5",
+    "weapon_change",
+    "weapon_stats_distance",
+    "weapon_stats_headshot_rate",
+    "weapon_stats_power",
+    "weapon_stats_time",
+    "weapon_type_ar",
+    "weapon_type_grenade",
+    "weapon_type_hg",
+    "weapon_type_minigun",
+    "weapon_type_rpg",
+    "weapon_type_sg",
+    "weapon_type_smg",
+    "weapon_type_sr",
+    "zombie",
+    "zombie_hp_ad",
 };
 
-const char* const kWeaponNames[] = {"Default_Pistol", "Chicken", "Grenade",  "Mine",    "Zombie_ACID", "Zombie_Melee",
-                                    "FireBomb",       "HoneyBomb", "Minigun", "RPG",     "ZombieHand",  "ZombieThrow"};
+const char* const kWeaponNames[] = {"Default_Pistol", "Chicken",      "Grenade",    "Mine",
+                                    "Zombie_ACID",    "Zombie_Melee", "FireBomb",   "HoneyBomb",
+                                    "Minigun",        "RPG",          "ZombieHand", "ZombieThrow"};
 
 // In item id order: the item box kinds SMG 1 ... FOOD_FAKE 22.
-const char* const kItemNames[] = {"smg",         "ar",          "sg",           "sr",          "pan",     "helmet",
-                                  "heal",        "drink",       "rpg",          "shoes",       "scope",   "armor",
-                                  "bandage",     "bomb",        "food_zombie",  "food_player", "food_special",
-                                  "food_dropbox", "minigun",    "food_treasure", "chicken",    "food_fake"};
+const char* const kItemNames[] = {"smg",          "ar",           "sg",          "sr",
+                                  "pan",          "helmet",       "heal",        "drink",
+                                  "rpg",          "shoes",        "scope",       "armor",
+                                  "bandage",      "bomb",         "food_zombie", "food_player",
+                                  "food_special", "food_dropbox", "minigun",     "food_treasure",
+                                  "chicken",      "food_fake"};
 
 const char* const kTuningNames[] = {
-    "ad_level_bonus",      "bandage_hp_recovery",      "boost_hp_recovery",         "boost_move",
-    "bot_level_exp",       "default_food",             "max_rebirth_count",         "max_shot_slow",
-    "max_weapon_power",    "max_weapon_time",          "max_weapon_distance",       "max_weapon_rotation",
-    "max_weapon_headshot_rate", "max_weapon_headshot_power", "max_weapon_ammo",     "max_weapon_range",
-    "min_angle_speed",     "min_spread_angle",         "player_hp",                 "player_kill_point",
-    "rebirth_cost",        "reposition_coin",          "ship_delay",                "special_kill_point",
-    "team_carry_point",    "team_player_kill_point",   "team_point_rebirth_time",   "team_special_kill_point",
-    "team_zombie_kill_point", "timelimit_rebirth_time", "timelimit_time",           "today_reward",
-    "today_reward_add",    "treasure_zombie_time",     "zombie_bomb_delay",         "zombie_boost_cast",
-    "zombie_boost_delay",  "zombie_boost_speed",       "zombie_boost_time",         "zombie_food",
-    "zombie_hp",           "zombie_kill_point",        "zombie_mode_player_kill_point", "zombie_mode_taming_point",
-    "zombie_recovery_time", "zombie_reocvery_hp",      "zombie_speed",              "zombie_taming_cast",
-    "zombie_taming_delay", "zombie_taming_max",        "zombie_taming_radius",
+    "ad_level_bonus",
+    "bandage_hp_recovery",
+    "boost_hp_recovery",
+    "boost_move",
+    "bot_level_exp",
+    "default_food",
+    "max_rebirth_count",
+    "max_shot_slow",
+    "max_weapon_power",
+    "max_weapon_time",
+    "max_weapon_distance",
+    "max_weapon_rotation",
+    "max_weapon_headshot_rate",
+    "max_weapon_headshot_power",
+    "max_weapon_ammo",
+    "max_weapon_range",
+    "min_angle_speed",
+    "min_spread_angle",
+    "player_hp",
+    "player_kill_point",
+    "rebirth_cost",
+    "reposition_coin",
+    "ship_delay",
+    "special_kill_point",
+    "team_carry_point",
+    "team_player_kill_point",
+    "team_point_rebirth_time",
+    "team_special_kill_point",
+    "team_zombie_kill_point",
+    "timelimit_rebirth_time",
+    "timelimit_time",
+    "today_reward",
+    "today_reward_add",
+    "treasure_zombie_time",
+    "zombie_bomb_delay",
+    "zombie_boost_cast",
+    "zombie_boost_delay",
+    "zombie_boost_speed",
+    "zombie_boost_time",
+    "zombie_food",
+    "zombie_hp",
+    "zombie_kill_point",
+    "zombie_mode_player_kill_point",
+    "zombie_mode_taming_point",
+    "zombie_recovery_time",
+    "zombie_reocvery_hp",
+    "zombie_speed",
+    "zombie_taming_cast",
+    "zombie_taming_delay",
+    "zombie_taming_max",
+    "zombie_taming_radius",
 };
 
-const WEAPON_DETAIL kClasses[] = {WEAPON_DETAIL::HG,      WEAPON_DETAIL::SMG, WEAPON_DETAIL::SG,
-                                  WEAPON_DETAIL::AR,      WEAPON_DETAIL::SR,  WEAPON_DETAIL::GRENADE,
-                                  WEAPON_DETAIL::RPG,     WEAPON_DETAIL::MINIGUN};
+const WEAPON_DETAIL kClasses[] = {WEAPON_DETAIL::HG,  WEAPON_DETAIL::SMG,    WEAPON_DETAIL::SG,
+                                  WEAPON_DETAIL::AR,  WEAPON_DETAIL::SR,     WEAPON_DETAIL::GRENADE,
+                                  WEAPON_DETAIL::RPG, WEAPON_DETAIL::MINIGUN};
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -114,7 +281,8 @@ protected:
 TEST_F(ShippedData, LoadsCleanlyWithEveryAsset) {
     EXPECT_EQ(log_.Count("game data loaded: "), 1u);
     for (const std::string& line : log_.lines()) {
-        EXPECT_EQ(line.find("error: "), std::string::npos) << line;  // no missing asset, no unknown word
+        EXPECT_EQ(line.find("error: "), std::string::npos)
+            << line;  // no missing asset, no unknown word
     }
     EXPECT_TRUE(engine_->resources().missing().empty());
 }
@@ -157,7 +325,8 @@ TEST_F(ShippedData, WeaponsTheGameNames) {
         if (w._getType == GET_TYPE::SKIN_BONUS) {
             const SkinData* skin = DataManager::GetSkinData(static_cast<int>(w._value));
             ASSERT_NE(skin, nullptr) << w._name;
-            EXPECT_TRUE(skin->_weapon1 == w._name || skin->_weapon2 == w._name) << w._name << " is not on its skin";
+            EXPECT_TRUE(skin->_weapon1 == w._name || skin->_weapon2 == w._name)
+                << w._name << " is not on its skin";
         }
         if (w._getType == GET_TYPE::FOOD_BUY && w._detail != WEAPON_DETAIL::NONE) {
             EXPECT_GT(w._value, 0) << w._name;
@@ -188,7 +357,8 @@ TEST_F(ShippedData, PricesRiseWithinAClass) {
 TEST_F(ShippedData, UpgradeRowsAndWeaponMasteries) {
     for (WEAPON_DETAIL c : kClasses) {
         EXPECT_FALSE(DataManager::GetWeaponUpgradeList(c).empty()) << static_cast<int>(c);
-        EXPECT_NE(DataManager::GetWeaponUpgradeData(c, WEAPON_VALUE::POWER), nullptr) << static_cast<int>(c);
+        EXPECT_NE(DataManager::GetWeaponUpgradeData(c, WEAPON_VALUE::POWER), nullptr)
+            << static_cast<int>(c);
     }
     for (const WeaponUpgradeData& row : DataManager::GetWeaponUpgradeList()) {
         EXPECT_NE(row._weaponType, WEAPON_DETAIL::NONE);
@@ -231,8 +401,8 @@ TEST_F(ShippedData, ItemsInBoxKindOrder) {
         EXPECT_LE(item->_min, item->_max) << item->_name;
         EXPECT_GE(item->_min, 1) << item->_name;
     }
-    for (WEAPON_DETAIL c : {WEAPON_DETAIL::AR, WEAPON_DETAIL::SMG, WEAPON_DETAIL::SR, WEAPON_DETAIL::SG,
-                            WEAPON_DETAIL::RPG, WEAPON_DETAIL::MINIGUN})
+    for (WEAPON_DETAIL c : {WEAPON_DETAIL::AR, WEAPON_DETAIL::SMG, WEAPON_DETAIL::SR,
+                            WEAPON_DETAIL::SG, WEAPON_DETAIL::RPG, WEAPON_DETAIL::MINIGUN})
         EXPECT_NE(DataManager::GetItemData(c), nullptr) << static_cast<int>(c);
     // Every drop source has something to drop, and a chicken box always
     // yields its first content: the chicken.
@@ -240,7 +410,8 @@ TEST_F(ShippedData, ItemsInBoxKindOrder) {
     std::vector<std::string> chickenBox;
     for (int id = 1; id <= 22; ++id) {
         const ItemData* i = DataManager::GetItemData(id);
-        zombie += i->_zombie, special += i->_specialZombie, dropbox += i->_dropbox, player += i->_player;
+        zombie += i->_zombie, special += i->_specialZombie, dropbox += i->_dropbox,
+            player += i->_player;
         if (i->_chickenbox > 0) chickenBox.push_back(i->_name);
     }
     EXPECT_GT(zombie, 0);
@@ -257,7 +428,8 @@ TEST_F(ShippedData, SkinsOneRecordPerKind) {
     for (SKIN kind : Util::EnumValues<SKIN>()) {
         const SkinData* skin = DataManager::GetSkinData(static_cast<int>(kind));
         ASSERT_NE(skin, nullptr) << static_cast<int>(kind);
-        EXPECT_EQ(skin->_type, kind) << skin->_id;  // the id is the kind's number (bots wear skin 12 as zombies)
+        EXPECT_EQ(skin->_type, kind)
+            << skin->_id;  // the id is the kind's number (bots wear skin 12 as zombies)
         EXPECT_FALSE(skin->_prefab.empty()) << skin->_id;
         ASSERT_FALSE(skin->_hitClips.empty()) << skin->_id;
         for (const engine::AudioClip* clip : skin->_hitClips) {
@@ -276,12 +448,14 @@ TEST_F(ShippedData, SkinsOneRecordPerKind) {
 }
 
 TEST_F(ShippedData, AbilitiesInventoryAndZombies) {
-    for (const auto* dic : {&DataManager::GetHumanAbilityDic(), &DataManager::GetZombieAbilityDic()}) {
+    for (const auto* dic :
+         {&DataManager::GetHumanAbilityDic(), &DataManager::GetZombieAbilityDic()}) {
         EXPECT_FALSE(dic->empty());
         for (const auto& e : *dic) {
             EXPECT_NE(e.key, ABILITY::NONE) << e.value._id;
             EXPECT_GT(e.value._max, 0) << e.value._id;
-            EXPECT_NE(engine::Resources::Load<engine::Sprite>(e.value._icon), nullptr) << e.value._icon;
+            EXPECT_NE(engine::Resources::Load<engine::Sprite>(e.value._icon), nullptr)
+                << e.value._icon;
         }
     }
     for (INVENTORY kind : Util::EnumValues<INVENTORY>()) {
@@ -304,8 +478,10 @@ TEST_F(ShippedData, AbilitiesInventoryAndZombies) {
         EXPECT_GT(z->_hp, 0.0f) << z->_name;
     }
     // Special ids must not hide behind a normal record of the same id.
-    EXPECT_EQ(DataManager::GetZombieData(DataManager::GetRandomZombieData(ZOMBIE_TYPE::SPECIAL)->_id)->_type,
-              ZOMBIE_TYPE::SPECIAL);
+    EXPECT_EQ(
+        DataManager::GetZombieData(DataManager::GetRandomZombieData(ZOMBIE_TYPE::SPECIAL)->_id)
+            ->_type,
+        ZOMBIE_TYPE::SPECIAL);
 }
 
 TEST_F(ShippedData, BotsForEveryMode) {
@@ -328,10 +504,14 @@ TEST_F(ShippedData, BotsForEveryMode) {
             if (a.value > 0) {
                 EXPECT_NE(DataManager::GetHumanAbilityData(a.key), nullptr) << bot->_name;
             }
-        EXPECT_EQ(*bot->_abilites.Find(ABILITY::NONE), 0) << bot->_name << " lists an unknown ability";
-        if (bot->_type == AI_TYPE::TEAM_PLAYER) ++teamPlayers;
-        else if (bot->_type == AI_TYPE::STOKER) ++stalkers;
-        else levels.insert(bot->_lv);
+        EXPECT_EQ(*bot->_abilites.Find(ABILITY::NONE), 0)
+            << bot->_name << " lists an unknown ability";
+        if (bot->_type == AI_TYPE::TEAM_PLAYER)
+            ++teamPlayers;
+        else if (bot->_type == AI_TYPE::STOKER)
+            ++stalkers;
+        else
+            levels.insert(bot->_lv);
     }
     EXPECT_GE(ids.size(), 10u);
     EXPECT_GE(teamPlayers, 3);  // the two-team mode fills seats with distinct team players
@@ -352,7 +532,9 @@ TEST_F(ShippedData, MetaTables) {
     for (const auto& e : DataManager::GetPurchaseEventDic()) {
         const PurchaseEventData& offer = e.value;
         EXPECT_NE(DataManager::GetShopData(offer._shopIndex), nullptr) << offer._id;
-        EXPECT_NE(engine::Resources::Load<engine::Sprite>("Icon/shop_" + std::to_string(offer._shopIndex)), nullptr);
+        EXPECT_NE(engine::Resources::Load<engine::Sprite>("Icon/shop_" +
+                                                          std::to_string(offer._shopIndex)),
+                  nullptr);
         EXPECT_FALSE(offer._skinList.empty() && offer._weaponList.empty()) << offer._id;
         for (int skin : offer._skinList) {
             EXPECT_NE(DataManager::GetSkinData(skin), nullptr) << offer._id;
@@ -363,7 +545,8 @@ TEST_F(ShippedData, MetaTables) {
             EXPECT_FALSE(w->IsBaseWeapon()) << offer._id;  // an owned weapon would void the offer
         }
     }
-    EXPECT_GE(DataManager::GetEmoticonList(EMOTICON_TYPE::DEFAULT).size(), 4u);  // the four default slots
+    EXPECT_GE(DataManager::GetEmoticonList(EMOTICON_TYPE::DEFAULT).size(),
+              4u);  // the four default slots
     for (const EmoticonData* e : DataManager::GetEmoticonList())
         EXPECT_NE(engine::Resources::Load<engine::Sprite>(e->_icon), nullptr) << e->_icon;
 
@@ -421,7 +604,8 @@ std::vector<std::string> ExpectedTextIds() {
         ids.push_back("zombie_ability_" + std::to_string(e.value._id));
         ids.push_back("zombie_ability_info_" + std::to_string(e.value._id));
     }
-    for (int id = 1; const MissionData* m = DataManager::GetMissionData(id); ++id) ids.push_back("mission_" + m->_name);
+    for (int id = 1; const MissionData* m = DataManager::GetMissionData(id); ++id)
+        ids.push_back("mission_" + m->_name);
     for (const AchievementData* a = DataManager::GetFirstAchievementData(); a;
          a = DataManager::GetNextAchievementData(a->_id))
         ids.push_back("achievement_" + a->_name);
@@ -433,14 +617,16 @@ std::vector<std::string> ExpectedTextIds() {
     for (int i = 1; i <= 10; ++i) ids.push_back("tip_" + std::to_string(i));
     int days = static_cast<int>(DataManager::GetEtcData("today_reward")->_val2);
     for (int d = 1; d <= days; ++d) ids.push_back("today_" + std::to_string(d));
-    for (const char* item : {"heal", "drink", "bandage"}) ids.push_back(std::string("cast_") + item);
+    for (const char* item : {"heal", "drink", "bandage"})
+        ids.push_back(std::string("cast_") + item);
     return ids;
 }
 
 std::set<std::string> Placeholders(const std::string& text) {
     std::set<std::string> out;
     static const std::regex kPlaceholder(R"(\[[ab]\])");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceholder); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceholder);
+         it != std::sregex_iterator(); ++it)
         out.insert(it->str());
     return out;
 }
@@ -452,7 +638,8 @@ TEST_F(ShippedData, StringTableHasEveryTextInFiveLanguages) {
     ASSERT_TRUE(doc.load_string(file.content.c_str()));
     std::map<std::string, pugi::xml_node> rows;
     for (pugi::xml_node row : doc.document_element().children("string"))
-        EXPECT_TRUE(rows.emplace(row.attribute("id").value(), row).second) << "repeated id " << row.attribute("id").value();
+        EXPECT_TRUE(rows.emplace(row.attribute("id").value(), row).second)
+            << "repeated id " << row.attribute("id").value();
 
     for (const std::string& id : ExpectedTextIds()) {
         auto it = rows.find(id);
@@ -480,8 +667,8 @@ TEST_F(ShippedData, StringTableHasEveryTextInFiveLanguages) {
 
 TEST_F(ShippedData, FontsOfEveryLanguage) {
     for (auto lang : {engine::SystemLanguage::Korean, engine::SystemLanguage::Japanese,
-                      engine::SystemLanguage::ChineseSimplified, engine::SystemLanguage::ChineseTraditional,
-                      engine::SystemLanguage::English})
+                      engine::SystemLanguage::ChineseSimplified,
+                      engine::SystemLanguage::ChineseTraditional, engine::SystemLanguage::English})
         EXPECT_NE(engine::Resources::Load<engine::Font>(StringManager::FontPathFor(lang)), nullptr)
             << StringManager::FontPathFor(lang);
 }

@@ -13,15 +13,28 @@ TEST(TableReads, Integers) {
         std::optional<int32_t> value;
     };
     const Case cases[] = {
-        {"", 0},           {"7", 7},          {" 7 ", 7},          {"\t-12\n", -12},
-        {"+3", 3},         {"2147483647", std::numeric_limits<int32_t>::max()},
+        {"", 0},
+        {"7", 7},
+        {" 7 ", 7},
+        {"\t-12\n", -12},
+        {"+3", 3},
+        {"2147483647", std::numeric_limits<int32_t>::max()},
         {"-2147483648", std::numeric_limits<int32_t>::min()},
-        {"2147483648", std::nullopt},       {"-2147483649", std::nullopt},
-        {"7.0", std::nullopt}, {"7,5", std::nullopt}, {"1.5", std::nullopt}, {"abc", std::nullopt},
-        {" ", std::nullopt},   {"-", std::nullopt},   {"+-1", std::nullopt}, {"0x10", std::nullopt},
-        {"1 2", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"7.0", std::nullopt},
+        {"7,5", std::nullopt},
+        {"1.5", std::nullopt},
+        {"abc", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1 2", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseTableInteger(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseTableInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(TableReads, Numbers) {
@@ -30,19 +43,33 @@ TEST(TableReads, Numbers) {
         std::optional<float> value;
     };
     const Case cases[] = {
-        {"", 0.0f},           {"1.5", 1.5f},         {" -0.25 ", -0.25f},  {"+2", 2.0f},
-        {"1e3", 1000.0f},     {"2.5E-1", 0.25f},     {".5", 0.5f},         {"150.5", 150.5f},
-        {"0.1", 0.1f},        // rounded to single precision from the double
-        {"1,5", std::nullopt}, {"abc", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-        {"-inf", std::nullopt}, {"1e39", std::nullopt}, {"--1", std::nullopt}, {" ", std::nullopt},
+        {"", 0.0f},
+        {"1.5", 1.5f},
+        {" -0.25 ", -0.25f},
+        {"+2", 2.0f},
+        {"1e3", 1000.0f},
+        {"2.5E-1", 0.25f},
+        {".5", 0.5f},
+        {"150.5", 150.5f},
+        {"0.1", 0.1f},  // rounded to single precision from the double
+        {"1,5", std::nullopt},
+        {"abc", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"-inf", std::nullopt},
+        {"1e39", std::nullopt},
+        {"--1", std::nullopt},
+        {" ", std::nullopt},
         {"0x1p3", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseTableNumber(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseTableNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(TableReads, FlagsAreTrueOnlyForLowercaseTrue) {
     EXPECT_TRUE(ParseTableFlag("true"));
-    for (const char* text : {"True", "TRUE", "1", "", "yes", " true"}) EXPECT_FALSE(ParseTableFlag(text)) << text;
+    for (const char* text : {"True", "TRUE", "1", "", "yes", " true"})
+        EXPECT_FALSE(ParseTableFlag(text)) << text;
 }
 
 TEST(TableReads, RecordReadsAndErrorsNameTheirPlace) {
@@ -68,8 +95,10 @@ TEST(TableReads, RecordReadsAndErrorsNameTheirPlace) {
         error = e.what();
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Gun", "Bad"}));
-    EXPECT_EQ(error, "Data/weapon.xml line 4, record 2 (id=\"6\"), element <stats>: attribute \"power\" is \"12.5\", "
-                     "not a whole number");
+    EXPECT_EQ(error,
+              "Data/weapon.xml line 4, record 2 (id=\"6\"), element <stats>: attribute \"power\" "
+              "is \"12.5\", "
+              "not a whole number");
 }
 
 TEST(TableReads, BrokenXmlNamesItsLine) {
@@ -77,7 +106,8 @@ TEST(TableReads, BrokenXmlNamesItsLine) {
         TableSource::FromText("Data/item", "<root>\n<item id=\"1\">\n</root>\n");
         FAIL() << "no error";
     } catch (const TableError& e) {
-        EXPECT_NE(std::string(e.what()).find("Data/item.xml line 3: not well-formed XML"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("Data/item.xml line 3: not well-formed XML"),
+                  std::string::npos)
             << e.what();
     }
 }

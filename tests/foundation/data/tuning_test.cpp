@@ -8,8 +8,12 @@
 
 namespace {
 
-PLAY_MODE TeamPoint() { return PLAY_MODE::TEAM_POINT; }
-PLAY_MODE TimeLimit() { return PLAY_MODE::TIMELIMIT; }
+PLAY_MODE TeamPoint() {
+    return PLAY_MODE::TEAM_POINT;
+}
+PLAY_MODE TimeLimit() {
+    return PLAY_MODE::TIMELIMIT;
+}
 
 class Tuning : public ::testing::Test {
 protected:
@@ -67,7 +71,8 @@ TEST_F(Tuning, PointsFallBackToZeroAndTruncate) {
 }
 
 TEST_F(Tuning, ZombiePlayScore) {
-    Load(R"(<etc name="zombie_mode_player_kill_point" val_1="30"/><etc name="zombie_mode_taming_point" val_1="7.5"/>)");
+    Load(
+        R"(<etc name="zombie_mode_player_kill_point" val_1="30"/><etc name="zombie_mode_taming_point" val_1="7.5"/>)");
     EXPECT_EQ(DataManager::GetZombieModeTamingPoint(), 7);
     EXPECT_EQ(DataManager::CalcZombieModePoint(2, 3), 21 + 60 - 20);
 }
@@ -83,7 +88,8 @@ TEST_F(Tuning, RepositionPrice) {
     // Far past the 32-bit range it saturates instead of wrapping.
     EXPECT_EQ(DataManager::CalcReposCoin(40), int64_t{50} << 40);
     EXPECT_EQ(DataManager::CalcReposCoin(100), std::numeric_limits<int64_t>::max());
-    EXPECT_EQ(DataManager::CalcReposCoin(std::numeric_limits<int>::max()), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(DataManager::CalcReposCoin(std::numeric_limits<int>::max()),
+              std::numeric_limits<int64_t>::max());
 }
 
 TEST_F(Tuning, RevivesAndTimeLimitsWithAndWithoutTheirRows) {
@@ -107,10 +113,10 @@ TEST_F(Tuning, RevivesAndTimeLimitsFromTheTable) {
 }
 
 TEST(TuningRequired, EachRequiredNameIsChecked) {
-    for (std::string_view name : {"ad_level_bonus", "bot_level_exp", "player_hp", "reposition_coin", "ship_delay",
-                                  "team_carry_point", "team_player_kill_point", "team_special_kill_point",
-                                  "team_zombie_kill_point", "today_reward", "today_reward_add",
-                                  "treasure_zombie_time"}) {
+    for (std::string_view name :
+         {"ad_level_bonus", "bot_level_exp", "player_hp", "reposition_coin", "ship_delay",
+          "team_carry_point", "team_player_kill_point", "team_special_kill_point",
+          "team_zombie_kill_point", "today_reward", "today_reward_add", "treasure_zombie_time"}) {
         testsupport::EngineHarness h;
         testsupport::LogCapture log;
         std::string etc = designtest::kRequiredEtc;
@@ -119,8 +125,8 @@ TEST(TuningRequired, EachRequiredNameIsChecked) {
         etc.replace(at, 6, "name=\"x_");
         designtest::WriteTables(h, {{"etc", etc}});
         EXPECT_FALSE(DataManager::Initialize()) << name;
-        EXPECT_EQ(DataManager::GetLoadError(),
-                  "Data/etc.xml: the required tuning value \"" + std::string(name) + "\" is missing");
+        EXPECT_EQ(DataManager::GetLoadError(), "Data/etc.xml: the required tuning value \"" +
+                                                   std::string(name) + "\" is missing");
     }
 }
 

@@ -83,7 +83,8 @@ TEST_F(WeaponTables, StatsBounds) {
         float time;
         int count;
     };
-    const Case cases[] = {{"Fast", 0.1f, 1}, {"Neg", 0.1f, 1}, {"One", 0.11f, 1}, {"NoStats", 0.0f, 0}};
+    const Case cases[] = {
+        {"Fast", 0.1f, 1}, {"Neg", 0.1f, 1}, {"One", 0.11f, 1}, {"NoStats", 0.0f, 0}};
     for (const Case& c : cases) {
         const WeaponData* w = DataManager::GetWeaponData(c.name);
         ASSERT_NE(w, nullptr) << c.name;
@@ -94,9 +95,11 @@ TEST_F(WeaponTables, StatsBounds) {
 
 TEST_F(WeaponTables, PowerMustBeWhole) {
     testsupport::LogCapture log;
-    designtest::WriteTables(h, {{"weapon", With(R"(<weapon id="9" name="X"><stats power="12.5"/></weapon>)")}});
+    designtest::WriteTables(
+        h, {{"weapon", With(R"(<weapon id="9" name="X"><stats power="12.5"/></weapon>)")}});
     EXPECT_FALSE(DataManager::Initialize());
-    EXPECT_NE(DataManager::GetLoadError().find("attribute \"power\" is \"12.5\""), std::string::npos);
+    EXPECT_NE(DataManager::GetLoadError().find("attribute \"power\" is \"12.5\""),
+              std::string::npos);
 }
 
 TEST_F(WeaponTables, RepeatedNameKeepsThePlaceTakesTheValues) {
@@ -128,7 +131,8 @@ TEST_F(WeaponTables, ClassLookups) {
     EXPECT_EQ(DataManager::GetBaseWeaponData(WEAPON_DETAIL::AR)->_name, "Base");
     EXPECT_EQ(DataManager::GetBaseWeaponData(WEAPON_DETAIL::SR), nullptr);
     std::vector<std::string> ar;
-    for (const WeaponData* w : DataManager::GetWeaponList(WEAPON_DETAIL::AR)) ar.push_back(w->_name);
+    for (const WeaponData* w : DataManager::GetWeaponList(WEAPON_DETAIL::AR))
+        ar.push_back(w->_name);
     EXPECT_EQ(ar, (std::vector<std::string>{"Bought", "Base", "Later"}));
     EXPECT_TRUE(DataManager::GetWeaponList(WEAPON_DETAIL::RPG).empty());
     // Words match exactly: "AR" is no class and "None" buys with coins.
@@ -140,7 +144,9 @@ TEST_F(WeaponTables, ClassLookups) {
 }
 
 TEST_F(WeaponTables, ClassNamesAreLocalised) {
-    h.WriteData("Data/string.xml", R"(<r><s id="weapon_type_sr" en="Sniper rifle" kr="저격총" jp="x" cn="x" tw="x"/></r>)");
+    h.WriteData(
+        "Data/string.xml",
+        R"(<r><s id="weapon_type_sr" en="Sniper rifle" kr="저격총" jp="x" cn="x" tw="x"/></r>)");
     Load(designtest::kBaseWeapons);
     EXPECT_EQ(DataManager::WeaponDetailTypeToString(WEAPON_DETAIL::SR), "Sniper rifle");
     EXPECT_EQ(DataManager::WeaponDetailTypeToString(WEAPON_DETAIL::RPG), "weapon_type_rpg");
@@ -190,10 +196,12 @@ TEST_F(WeaponTables, UpgradeRows) {
 </root>)");
     EXPECT_EQ(DataManager::GetWeaponUpgradeList().size(), 5u);
     EXPECT_EQ(DataManager::GetWeaponUpgradeList(WEAPON_DETAIL::AR).size(), 3u);
-    const WeaponUpgradeData* power = DataManager::GetWeaponUpgradeData(WEAPON_DETAIL::AR, WEAPON_VALUE::POWER);
+    const WeaponUpgradeData* power =
+        DataManager::GetWeaponUpgradeData(WEAPON_DETAIL::AR, WEAPON_VALUE::POWER);
     ASSERT_NE(power, nullptr);
     EXPECT_EQ(power->_max, 10);  // the first row of a class and stat counts
-    EXPECT_EQ(DataManager::GetWeaponUpgradeData(WEAPON_DETAIL::AR, WEAPON_VALUE::TIME)->_strEnd, "s");
+    EXPECT_EQ(DataManager::GetWeaponUpgradeData(WEAPON_DETAIL::AR, WEAPON_VALUE::TIME)->_strEnd,
+              "s");
     // A misspelt class attribute gives NONE; an unknown stat word gives NONE.
     EXPECT_EQ(DataManager::GetWeaponUpgradeList()[3]._weaponType, WEAPON_DETAIL::NONE);
     EXPECT_EQ(DataManager::GetWeaponUpgradeList()[4]._valueType, WEAPON_VALUE::NONE);

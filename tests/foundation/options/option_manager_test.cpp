@@ -11,7 +11,9 @@ namespace {
 
 class Options : public ::testing::Test {
 protected:
-    void WriteFile(const std::string& xml) { ASSERT_TRUE(Util::WriteStringToFile(xml, OptionManager::kFileName)); }
+    void WriteFile(const std::string& xml) {
+        ASSERT_TRUE(Util::WriteStringToFile(xml, OptionManager::kFileName));
+    }
     testsupport::EngineHarness h;
 };
 
@@ -39,7 +41,8 @@ TEST_F(Options, SaveAndLoadRoundTripUnderAnyLocale) {
     OptionManager::Save();
     EXPECT_EQ(OptionManager::ToText(),
               "<sound bgm=\"True\" effect=\"False\" graphic=\"True\" push=\"True\" touch=\"0.25\">"
-              "<offset_list><offset t=\"3\" x=\"-37.25\" y=\"12.5\"/><offset t=\"1\" x=\"1.2\" y=\"0\"/></offset_list>"
+              "<offset_list><offset t=\"3\" x=\"-37.25\" y=\"12.5\"/><offset t=\"1\" x=\"1.2\" "
+              "y=\"0\"/></offset_list>"
               "<size_list><size t=\"2\" x=\"1.2\" y=\"1.3\"/></size_list></sound>");
 
     OptionManager::SetOffset(CHANGEABLE_UI::BOMB, 0, 0, 0);  // not saved: lost on load
@@ -52,9 +55,11 @@ TEST_F(Options, SaveAndLoadRoundTripUnderAnyLocale) {
 }
 
 TEST_F(Options, UnknownAndRepeatedEntriesAreSkippedAndMissingPushKeepsItsValue) {
-    WriteFile("<sound bgm=\"false\" effect=\"TRUE\" graphic=\"False\" touch=\"0.7\"><offset_list>"
-              "<offset t=\"13\" x=\"5\" y=\"5\"/><offset t=\"-1\" x=\"5\" y=\"5\"/>"
-              "<offset t=\"1\" x=\"10\" y=\"20\"/><offset t=\"1\" x=\"99\" y=\"99\"/></offset_list></sound>");
+    WriteFile(
+        "<sound bgm=\"false\" effect=\"TRUE\" graphic=\"False\" touch=\"0.7\"><offset_list>"
+        "<offset t=\"13\" x=\"5\" y=\"5\"/><offset t=\"-1\" x=\"5\" y=\"5\"/>"
+        "<offset t=\"1\" x=\"10\" y=\"20\"/><offset t=\"1\" x=\"99\" "
+        "y=\"99\"/></offset_list></sound>");
     OptionManager::Initialize();
     EXPECT_FALSE(OptionManager::GetEnableBGM());
     EXPECT_TRUE(OptionManager::GetEnableEffect());
@@ -76,7 +81,8 @@ TEST_F(Options, DamagedFileAppliesNothing) {
         "<sound bgm=\"True\" effect=\"True\" graphic=\"True\" touch=\"nan\"/>",
         // Damage half way through the layout: the first entry must not be applied either.
         "<sound bgm=\"True\" effect=\"True\" graphic=\"True\" touch=\"0.9\"><offset_list>"
-        "<offset t=\"2\" x=\"1\" y=\"1\"/><offset t=\"3\" x=\"oops\" y=\"1\"/></offset_list></sound>",
+        "<offset t=\"2\" x=\"1\" y=\"1\"/><offset t=\"3\" x=\"oops\" "
+        "y=\"1\"/></offset_list></sound>",
     };
     for (const std::string& text : damaged) {
         testsupport::LogCapture log;
@@ -90,9 +96,10 @@ TEST_F(Options, DamagedFileAppliesNothing) {
 }
 
 TEST_F(Options, LoadedValuesStayWithinWhatTheEditorCanProduce) {
-    WriteFile("<sound bgm=\"True\" effect=\"True\" graphic=\"True\" touch=\"40\">"
-              "<offset_list><offset t=\"1\" x=\"1e9\" y=\"-1e9\"/></offset_list>"
-              "<size_list><size t=\"2\" x=\"0\" y=\"300\"/></size_list></sound>");
+    WriteFile(
+        "<sound bgm=\"True\" effect=\"True\" graphic=\"True\" touch=\"40\">"
+        "<offset_list><offset t=\"1\" x=\"1e9\" y=\"-1e9\"/></offset_list>"
+        "<size_list><size t=\"2\" x=\"0\" y=\"300\"/></size_list></sound>");
     OptionManager::Initialize();
     EXPECT_EQ(OptionManager::GetTouchSensitivity(), 1.0f);
     EXPECT_EQ(OptionManager::GetOffset(CHANGEABLE_UI::CONTROLLER),

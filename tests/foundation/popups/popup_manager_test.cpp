@@ -62,7 +62,8 @@ TEST_F(Popups, EachPopupStacksOneAboveTheLastAndTheOverlayTakesItsTurn) {
     EXPECT_EQ(overlay->transform()->parent(), PopupManager::instance()->transform());
     PopupManager::OKPopup(3, "third", record);
     EXPECT_EQ(Order(Top()), 10003);
-    EXPECT_EQ(first->GetComponent<OkCancelUI>()->_msgText->text(), "first");  // not an id: shown as given
+    EXPECT_EQ(first->GetComponent<OkCancelUI>()->_msgText->text(),
+              "first");  // not an id: shown as given
 }
 
 TEST_F(Popups, BackKey) {

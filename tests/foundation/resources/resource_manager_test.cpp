@@ -16,7 +16,9 @@ protected:
         engine::Resources::RegisterTemplate("Prefab/Effect/FX_Hit", [](GameObject&) {});
         ResourceManager::Initialize();
     }
-    GameObject* Take() { return ResourceManager::Load("Prefab/Effect/FX_Hit", nullptr, glm::vec3(0)); }
+    GameObject* Take() {
+        return ResourceManager::Load("Prefab/Effect/FX_Hit", nullptr, glm::vec3(0));
+    }
     testsupport::EngineHarness h;
 };
 
@@ -42,7 +44,8 @@ TEST_F(Pools, ReleasedInstanceIsReusedAndAFullPoolGrows) {
 
 TEST_F(Pools, InstanceUnderAHiddenParentStaysWithItsHolder) {
     GameObject* panel = GameObject::Create("Panel");
-    GameObject* cell = ResourceManager::Load("Prefab/Effect/FX_Hit", panel->transform(), glm::vec3(1, 2, 3));
+    GameObject* cell =
+        ResourceManager::Load("Prefab/Effect/FX_Hit", panel->transform(), glm::vec3(1, 2, 3));
     EXPECT_EQ(cell->transform()->localPosition(), glm::vec3(1, 2, 3));
     panel->SetActive(false);
     EXPECT_NE(Take(), cell);
@@ -56,8 +59,8 @@ TEST_F(Pools, DelayedReleaseLeavesALaterLendingAlone) {
     ResourceManager::ReleaseAtTime(a, 2.0f);
     h.Step(60);
     EXPECT_TRUE(a->activeSelf());
-    ResourceManager::Release(a);   // given back early ...
-    EXPECT_EQ(Take(), a);          // ... and lent to someone else
+    ResourceManager::Release(a);  // given back early ...
+    EXPECT_EQ(Take(), a);         // ... and lent to someone else
     h.Step(61);
     EXPECT_TRUE(a->activeSelf());  // the old timer did not take it away
 
@@ -69,7 +72,8 @@ TEST_F(Pools, DelayedReleaseLeavesALaterLendingAlone) {
 TEST_F(Pools, InstancesLostWithASceneAreReplacedInTheirSlots) {
     engine::SceneManager::RegisterScene("PlayScene", [] {});
     GameObject* owner = GameObject::Create("SceneObject");
-    engine::Ref<GameObject> lost = ResourceManager::Load("Prefab/Effect/FX_Hit", owner->transform(), glm::vec3(0));
+    engine::Ref<GameObject> lost =
+        ResourceManager::Load("Prefab/Effect/FX_Hit", owner->transform(), glm::vec3(0));
     engine::SceneManager::LoadScene("PlayScene");
     h.Step();
     EXPECT_FALSE(lost);

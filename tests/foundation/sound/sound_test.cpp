@@ -15,11 +15,13 @@ using engine::GameObject;
 
 // A PCM WAV header that claims `seconds` of 8 kHz mono audio.
 std::string Wav(int seconds) {
-    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     uint32_t bytes = 8000u * static_cast<uint32_t>(seconds);
-    return "RIFF" + le32(36 + bytes) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) +
-           le16(1) + le16(8) + "data" + le32(bytes);
+    return "RIFF" + le32(36 + bytes) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) +
+           le32(8000) + le16(1) + le16(8) + "data" + le32(bytes);
 }
 
 class Sound : public ::testing::Test {
@@ -83,9 +85,8 @@ TEST_F(Sound, MusicIsNotRestartedAndWaitsWhileSwitchedOff) {
 }
 
 TEST_F(Sound, MixerCrossFadesOverTenSeconds) {
-    auto* source = engine::Resources::RegisterTemplate("Prefab/MixerSource", [](GameObject& root) {
-        root.AddComponent<engine::AudioSource>();
-    });
+    auto* source = engine::Resources::RegisterTemplate(
+        "Prefab/MixerSource", [](GameObject& root) { root.AddComponent<engine::AudioSource>(); });
     auto* mixer = GameObject::Create("Ship")->AddComponent<AudioMixer>();
     mixer->_mixer = source;
     h.Step();  // the sources are made on the first frame

@@ -116,7 +116,8 @@ TEST(StringManager, MissingTableShowsIds) {
 TEST(StringManager, MalformedTableIsReportedWithItsLine) {
     testsupport::EngineHarness h;
     testsupport::LogCapture log;
-    h.WriteData("Data/string.xml", "<root>\n  <string id=\"a\" en=\"A\"/>\n  <string id=\"b\" en=\"B\">\n</root>");
+    h.WriteData("Data/string.xml",
+                "<root>\n  <string id=\"a\" en=\"A\"/>\n  <string id=\"b\" en=\"B\">\n</root>");
     EXPECT_FALSE(StringManager::Initialize());
     EXPECT_NE(StringManager::GetLoadError().find("Data/string.xml line 4"), std::string::npos)
         << StringManager::GetLoadError();
@@ -128,7 +129,9 @@ TEST(StringManager, MalformedTableIsReportedWithItsLine) {
 TEST(StringManager, RecordsWithoutIdOrColumnAreSkipped) {
     testsupport::EngineHarness h;
     testsupport::LogCapture log;
-    h.WriteData("Data/string.xml", R"(<root><s en="orphan"/><s id="only_kr" kr="한국어"/><s id="ok" en="fine"/></root>)");
+    h.WriteData(
+        "Data/string.xml",
+        R"(<root><s en="orphan"/><s id="only_kr" kr="한국어"/><s id="ok" en="fine"/></root>)");
     EXPECT_TRUE(StringManager::Initialize());
     EXPECT_EQ(StringManager::GetString("only_kr"), "only_kr");
     EXPECT_EQ(StringManager::GetString("ok"), "fine");

@@ -73,7 +73,8 @@ TEST(TouchSensitive, ThresholdInCentimetres) {
         float cm;
         int pixels;
     };
-    for (Case c : {Case{320, 0.5f, 62}, Case{96, 0.5f, 18}, Case{0, 0.5f, 0}, Case{320, 1.0f, 125}}) {
+    for (Case c :
+         {Case{320, 0.5f, 62}, Case{96, 0.5f, 18}, Case{0, 0.5f, 0}, Case{320, 1.0f, 125}}) {
         testsupport::EngineHarness h;
         h.engine().mutableDevice().dpi = c.dpi;
         auto* go = engine::GameObject::Create("EventSystem");

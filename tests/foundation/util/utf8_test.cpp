@@ -15,7 +15,8 @@ TEST(Utf8, BrokenBytesBecomeReplacementCharacters) {
     const std::string replacement = "\xEF\xBF\xBD";
     // A lone continuation byte, a truncated sequence and an overlong form.
     EXPECT_EQ(utf8::SplitCodePoints("a\x80"), (std::vector<std::string>{"a", replacement}));
-    EXPECT_EQ(utf8::SplitCodePoints("\xEC\xA2"), (std::vector<std::string>{replacement, replacement}));
+    EXPECT_EQ(utf8::SplitCodePoints("\xEC\xA2"),
+              (std::vector<std::string>{replacement, replacement}));
     EXPECT_EQ(utf8::SplitCodePoints("\xC0\xAF").front(), replacement);
 }
 

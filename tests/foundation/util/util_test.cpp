@@ -17,8 +17,8 @@ TEST(UtilFormat, TimeTexts) {
         const char* hms;
     };
     const Case cases[] = {
-        {-5, "00:00", "00:00:00"},     {0, "00:00", "00:00:00"},     {59, "00:59", "00:00:59"},
-        {3661, "61:01", "01:01:01"},  {7505, "125:05", "02:05:05"}, {360000, "6000:00", "100:00:00"},
+        {-5, "00:00", "00:00:00"},   {0, "00:00", "00:00:00"},     {59, "00:59", "00:00:59"},
+        {3661, "61:01", "01:01:01"}, {7505, "125:05", "02:05:05"}, {360000, "6000:00", "100:00:00"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Util::TimeToStringMS(c.seconds), c.ms) << c.seconds;
@@ -66,7 +66,8 @@ TEST(UtilFormat, UpIntRoundsUpEveryStep) {
         {std::numeric_limits<int64_t>::max(), 2, std::numeric_limits<int64_t>::max()},
         {5, -1, 10},  // a negative head count acts as 0 instead of looping forever
     };
-    for (const Case& c : cases) EXPECT_EQ(Util::UpInt(c.origin, c.head), c.expected) << c.origin << "," << c.head;
+    for (const Case& c : cases)
+        EXPECT_EQ(Util::UpInt(c.origin, c.head), c.expected) << c.origin << "," << c.head;
 }
 
 TEST(UtilEnum, ValuesIncludeNoneInOrder) {
