@@ -13,6 +13,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collision_body.h"
 #include "platform/physics/layers.h"
+#include "platform/physics/ray_tests.h"
 
 namespace engine {
 namespace {
@@ -37,43 +38,6 @@ bool Queryable(const Collider& c, int mask) {
 }
 
 bool SameHierarchy(const Collider& c, const Transform& root) { return c.transform()->IsChildOf(&root); }
-
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, int m, const glm::vec3& o)
-        : ClosestRayResultCallback(from, to), mask(m), origin(o) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        Collider* c = ColliderOf(proxy);
-        return Queryable(*c, mask) && c->body()->Outside(origin) > kInsideTolerance;
-    }
-    int mask;
-    glm::vec3 origin;
-};
-
-struct AllRay : btCollisionWorld::RayResultCallback {
-    AllRay(int m, const glm::vec3& o) : mask(m), origin(o) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        Collider* c = ColliderOf(proxy);
-        return Queryable(*c, mask) && c->body()->Outside(origin) > kInsideTolerance;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const btCollisionObject* o = r.m_collisionObject;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        auto [it, fresh] = hits.try_emplace(o, Hit{r.m_hitFraction, n});
-        if (!fresh && r.m_hitFraction < it->second.fraction) it->second = Hit{r.m_hitFraction, n};
-        m_collisionObject = o;
-        return m_closestHitFraction;  // keep looking: every hit counts
-    }
-    struct Hit {
-        btScalar fraction;
-        btVector3 normal;
-    };
-    int mask;
-    glm::vec3 origin;
-    std::unordered_map<const btCollisionObject*, Hit> hits;
-};
 
 struct ClosestSphereSweep : btCollisionWorld::ClosestConvexResultCallback {
     ClosestSphereSweep(const btVector3& from, const btVector3& to, int m, const glm::vec3& o, float r)
@@ -132,6 +96,61 @@ btCapsuleShape ControllerShape(const CharacterController& cc) {
     float h = std::max(cc.height() * s.y, 2.0f * r);
     return btCapsuleShape(r, h - 2.0f * r);
 }
+
+// One collider's answer to a ray: where the ray enters it, if it does.
+struct RayEntry {
+    float distance;
+    glm::vec3 normal;
+};
+
+bool RayAgainst(Collider& c, const glm::vec3& origin, const glm::vec3& dir, float maxDistance, RayEntry& out) {
+    CollisionBody& body = *c.body();
+    const btCollisionObject& obj = body.object;
+    const btTransform& xf = obj.getWorldTransform();
+    if (body.kind == ColliderShape::Kind::Mesh) {
+        btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(&obj), obj.getCollisionShape(), xf, cb);
+        if (!cb.hasHit()) return false;
+        out.distance = cb.m_closestHitFraction * maxDistance;
+        out.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+        return true;
+    }
+    glm::vec3 o = ToGlm(xf.invXform(ToBt(origin)));
+    glm::vec3 d = ToGlm(xf.getBasis().transpose() * ToBt(dir));
+    float t = 0.0f;
+    glm::vec3 n;
+    bool hit = false;
+    switch (body.kind) {
+        case ColliderShape::Kind::Box: hit = raytest::Box(o, d, body.halfExtents, maxDistance, t, n); break;
+        case ColliderShape::Kind::Sphere: hit = raytest::Sphere(o, d, body.radius, maxDistance, t, n); break;
+        case ColliderShape::Kind::Capsule: hit = raytest::Capsule(o, d, body.radius, body.halfSegment, maxDistance, t, n); break;
+        case ColliderShape::Kind::Mesh: break;
+    }
+    if (!hit) return false;
+    out.distance = t;
+    out.normal = glm::normalize(ToGlm(xf.getBasis() * ToBt(n)));
+    return true;
+}
+
+// Visits the broad phase's candidates along a ray.
+struct RayCandidates : btBroadphaseRayCallback {
+    RayCandidates(const btVector3& from, const btVector3& to, std::function<void(Collider&)> f) : visit(std::move(f)) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        visit(*ColliderOf(proxy));
+        return true;
+    }
+    std::function<void(Collider&)> visit;
+};
 
 uint64_t PairKey(const Collider& a, const Collider& b) {
     uint64_t x = a.handleSerial(), y = b.handleSerial();
@@ -305,37 +324,61 @@ void PhysicsWorld::UpdateTriggers() {
     }
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, RaycastHit* hit) {
+void PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, bool everyCollider,
+                           const std::function<void(Collider&, float, const glm::vec3&)>& onHit) {
     SyncMoving();
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    ClosestRay cb(from, to, mask, origin);
-    bt_->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    if (hit) {
-        hit->collider = ColliderOf(cb.m_collisionObject);
-        hit->point = ToGlm(cb.m_hitPointWorld);
-        hit->normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
-        hit->distance = cb.m_closestHitFraction * maxDistance;
+    auto test = [&](Collider& c) {
+        if (!c.body() || !c.body()->object.getBroadphaseHandle() || !Queryable(c, mask)) return;
+        if (c.body()->Outside(origin) <= kInsideTolerance) return;
+        RayEntry e;
+        if (RayAgainst(c, origin, dir, maxDistance, e)) onHit(c, e.distance, e.normal);
+    };
+    if (everyCollider) {
+        for (size_t i = 0; i < colliders_.size(); ++i) test(*colliders_[i]);
+        return;
     }
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    RayCandidates cb(from, to, test);
+    bt_->broadphase.rayTest(from, to, cb);
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, RaycastHit* hit) {
+    return Closest(origin, dir, maxDistance, mask, false, hit);
+}
+
+bool PhysicsWorld::Closest(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, bool everyCollider,
+                           RaycastHit* hit) {
+    RaycastHit best;
+    best.distance = maxDistance;
+    CastRay(origin, dir, maxDistance, mask, everyCollider, [&](Collider& c, float t, const glm::vec3& n) {
+        // Equal distances go to the collider registered first, so the answer
+        // does not depend on how the candidates were found.
+        if (t < best.distance || (t == best.distance && best.collider && c.handleSerial() < best.collider->handleSerial()) ||
+            (t == best.distance && !best.collider)) {
+            best.collider = &c;
+            best.distance = t;
+            best.normal = n;
+        }
+    });
+    if (!best.collider) return false;
+    best.point = origin + dir * best.distance;
+    if (hit) *hit = best;
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask) {
-    SyncMoving();
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    AllRay cb(mask, origin);
-    bt_->world.rayTest(from, to, cb);
     std::vector<RaycastHit> out;
-    out.reserve(cb.hits.size());
-    for (auto& [obj, h] : cb.hits) {
+    CastRay(origin, dir, maxDistance, mask, false, [&](Collider& c, float t, const glm::vec3& n) {
         RaycastHit r;
-        r.collider = ColliderOf(obj);
-        r.distance = h.fraction * maxDistance;
-        r.point = origin + dir * r.distance;
-        r.normal = glm::normalize(ToGlm(h.normal));
+        r.collider = &c;
+        r.distance = t;
+        r.normal = n;
+        r.point = origin + dir * t;
         out.push_back(r);
-    }
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    });
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->handleSerial() < b.collider->handleSerial();
+    });
     return out;
 }
 
@@ -374,23 +417,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 
 bool PhysicsWorld::RaycastEveryCollider(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask,
                                         RaycastHit* hit) {
-    SyncMoving();
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-    ClosestRay cb(from, to, mask, origin);
-    for (Collider* c : colliders_) {
-        btCollisionObject* o = &c->body_->object;
-        if (!o->getBroadphaseHandle() || !cb.needsCollision(o->getBroadphaseHandle())) continue;
-        btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
-    }
-    if (!cb.hasHit()) return false;
-    if (hit) {
-        hit->collider = ColliderOf(cb.m_collisionObject);
-        hit->point = ToGlm(cb.m_hitPointWorld);
-        hit->normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
-        hit->distance = cb.m_closestHitFraction * maxDistance;
-    }
-    return true;
+    return Closest(origin, dir, maxDistance, mask, true, hit);
 }
 
 PhysicsWorld::SweepResult PhysicsWorld::SweepController(const CharacterController& cc, const glm::vec3& from,

@@ -7,6 +7,7 @@
 //
 // Internal to the physics layer; game code uses Physics and the colliders.
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -84,6 +85,12 @@ private:
 
     void Sync(Collider& c);
     void UpdateTriggers();
+    // Every queryable collider the ray enters, through the broad phase or by
+    // testing each collider.
+    void CastRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, bool everyCollider,
+                 const std::function<void(Collider&, float, const glm::vec3&)>& onHit);
+    bool Closest(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, bool everyCollider,
+                 RaycastHit* hit);
 
     std::unique_ptr<Bullet> bt_;
     std::vector<Collider*> colliders_;

@@ -225,9 +225,10 @@ TEST(PhysicsQueries, SphereCastAndOverlapSphere) {
 
 namespace {
 
-// The approximate ray-versus-box test reports some long rays that pass a
-// box by metres as hits; the brute-force path (kept for measuring the broad
-// phase) shows it, as it tests every box without the bounds check first.
+// A long ray that passes a box by metres is no hit, whether the box is found
+// through the broad phase or tested directly (the every-collider path kept
+// for measuring the broad phase skips the bounds check). Bullet's approximate
+// ray-versus-convex cast got this wrong.
 TEST(PhysicsQueries, LongRayPassingABoxDoesNotHitIt) {
     testsupport::EngineHarness h;
     Box("House", {-15, 2, 42}, {8, 4, 8});
