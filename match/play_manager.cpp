@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/static_reset.h"
+#include "profile/play_type_hook.h"
 
 engine::Ref<PlayManager> PlayManager::_instance;
 
@@ -15,6 +16,7 @@ void PlayManager::ResetStatics() {
 void PlayManager::Initialize() {
     engine::StaticReset::Register(&PlayManager::ResetStatics);
     DataHooks::SetCurrentMode(&PlayManager::GetMode);
+    PlayTypeHook::Set(&PlayManager::GetPlayType);
     if (_instance) return;
     PlayManager* manager = engine::FindObjectOfType<PlayManager>();
     if (!manager) {
@@ -38,4 +40,9 @@ void PlayManager::SetMode(PLAY_MODE mode) {
 PLAY_MODE PlayManager::GetMode() {
     PlayManager* self = _instance.get();
     return self ? self->_currentMode : PLAY_MODE::DEFAULT;
+}
+
+PLAY_TYPE PlayManager::GetPlayType() {
+    PlayManager* self = _instance.get();
+    return self ? self->_currentType : PLAY_TYPE::HUMAN;
 }

@@ -19,10 +19,13 @@ public:
     static void SetMode(PLAY_MODE mode);
     // The chosen mode; DEFAULT when there is no instance.
     static PLAY_MODE GetMode();
+    // The chosen play type, human or zombie; HUMAN when there is no instance.
+    static PLAY_TYPE GetPlayType();
 
 private:
     static void ResetStatics();
     static engine::Ref<PlayManager> _instance;
 
     PLAY_MODE _currentMode = PLAY_MODE::DEFAULT;
+    PLAY_TYPE _currentType = PLAY_TYPE::HUMAN;
 };
