@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/static_reset.h"
 #include "platform/core/time.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -149,7 +150,11 @@ void NavSystem::Attach(NavMeshAgent& a) {
     if (!Nearest(a.transform()->position(), kSnapExtents, &at)) return;  // off the mesh: tried again each step
     dtCrowdAgentParams p = ParamsOf(a);
     int idx = crowd_->addAgent(&at.x, &p);
-    if (idx < 0) return;
+    if (idx < 0) {
+        Log::Errorf("navigation crowd is full ({} agents): '{}' stays off the mesh", settings_.maxAgents,
+                    a.gameObject()->name());
+        return;
+    }
     a.crowdIndex_ = idx;
     a.transform()->SetPosition(at);
     a.lastPlaced_ = at;

@@ -26,6 +26,7 @@ enum CollisionFlags : uint32_t {
 
 class CharacterController : public Collider {
 public:
+    // Centred 1 m up, so the capsule's foot is at the object's position.
     CharacterController() { SetCenter({0.0f, 1.0f, 0.0f}); }
 
     float radius() const { return radius_; }
