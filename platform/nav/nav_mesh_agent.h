@@ -80,6 +80,7 @@ private:
     bool destinationSet_ = false;
     glm::vec3 destination_{0.0f};
     glm::vec3 lastPlaced_{0.0f};
+    bool crowdFullReported_ = false;
 };
 
 }  // namespace engine

@@ -151,6 +151,8 @@ void NavSystem::Attach(NavMeshAgent& a) {
     dtCrowdAgentParams p = ParamsOf(a);
     int idx = crowd_->addAgent(&at.x, &p);
     if (idx < 0) {
+        if (a.crowdFullReported_) return;  // tried again every step; said once
+        a.crowdFullReported_ = true;
         Log::Errorf("navigation crowd is full ({} agents): '{}' stays off the mesh", settings_.maxAgents,
                     a.gameObject()->name());
         return;
