@@ -13,6 +13,9 @@
 #include "app/game/boot_scene.h"
 #include "app/game/embedded_services.h"
 #include "app/game/game_options.h"
+#include "foundation/data/load_game_data.h"
+#include "foundation/popups/popup_templates.h"
+#include "lobby/lobby_interface.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -70,6 +73,13 @@ int Run(const app::GameOptions& opt) {
         endpoints.backendEmbedded = ep.backendEmbedded;
         services::ServiceEndpoints::Set(endpoints);
     }
+    std::string dataError;
+    if (!LoadGameData(&dataError)) {
+        fmt::print(stderr, "ashfallow: the game data did not load: {}\n", dataError);
+        return 1;
+    }
+    RegisterPopupTemplates();
+    RegisterLobbyInterface();
     app::RegisterBootScene();
     engine::SceneManager::LoadScene(app::kFirstScene);
 
