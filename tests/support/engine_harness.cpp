@@ -5,7 +5,7 @@
 namespace testsupport {
 
 EngineHarness::EngineHarness(HarnessOptions options)
-    : dataDir_(temp_ / "data"), saveDir_(temp_ / "save") {
+    : dataDir_(options.dataDir.empty() ? temp_ / "data" : options.dataDir), saveDir_(temp_ / "save") {
     std::filesystem::create_directories(dataDir_);
     std::filesystem::create_directories(saveDir_);
     wallClock_ = std::make_shared<engine::ManualWallClock>(options.wallClockUnixMillis);
@@ -25,6 +25,8 @@ EngineHarness::EngineHarness(HarnessOptions options)
 EngineHarness::~EngineHarness() { engine_.reset(); }
 
 void EngineHarness::WriteData(std::string_view relativePath, std::string_view content) {
+    // Never write into a shared data folder handed in by the test.
+    if (!dataDir_.string().starts_with(temp_.path().string())) std::abort();
     std::filesystem::path p = dataDir_ / std::filesystem::path(relativePath);
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << content;
