@@ -25,7 +25,7 @@ struct HarnessOptions {
     int screenHeight = 640;
     // Read resources from here instead of a fresh temporary folder (tests of
     // the shipped data pass the repository's data/ folder).
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir = {};
     // 2026-01-01 00:00 UTC.
     int64_t wallClockUnixMillis = 1'767'225'600'000;
 };

@@ -4,16 +4,13 @@
 
 #include "platform/core/game_object.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/vector_expect.h"
 
 namespace {
 
 using engine::GameObject;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testsupport::ExpectNear;
 
 class TransformTest : public ::testing::Test {
 protected:

@@ -6,17 +6,14 @@
 #include "platform/core/transform.h"
 #include "platform/ui/camera.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/vector_expect.h"
 
 namespace {
 
 using engine::Camera;
 using engine::GameObject;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { testsupport::ExpectNear(a, b, eps); }
 
 class CameraTest : public ::testing::Test {
 protected:
