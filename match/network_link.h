@@ -1,0 +1,30 @@
+#pragma once
+// NetworkManager's private state beyond its specified fields, shared by the
+// files it is split into. Not for other code.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "match/network_manager.h"
+#include "platform/core/ref.h"
+#include "platform/relay/client.h"
+
+class NetworkView;
+
+struct NetworkLink {
+    std::unique_ptr<relay::Client> client;
+    NetworkManager::TransportFactory transportFactory;
+    NetworkManager::CredentialsProvider credentials;
+    OwnedCallback<> friendListUpdated;
+    std::optional<std::string> pendingRoomName;  // a named join waiting for the lobby
+    std::map<int32_t, engine::Ref<NetworkView>> views;
+    std::map<int32_t, std::string> userIds;  // actor -> user id, in the current room
+    std::string userIdsRoom;
+    int32_t lastLocalActor = 0;
+    int serviceHook = 0;
+    void* hookEngine = nullptr;
+
+    static NetworkLink& Get();
+};

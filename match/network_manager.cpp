@@ -1,0 +1,499 @@
+#include "match/network_manager.h"
+
+#include <map>
+
+#include "match/matchmaking_rules.h"
+#include "match/network_link.h"
+#include "match/network_view.h"
+#include "match/play_manager.h"
+#include "match/profile_reads.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/static_reset.h"
+#include "platform/relay/enet_client_transport.h"
+#include "platform/services/service_endpoints.h"
+
+engine::Ref<NetworkManager> NetworkManager::_instance;
+engine::Ref<NetworkView> NetworkManager::_masterRelayView;
+OnJoinRoomCallback NetworkManager::_joinRoomCallback;
+OnPlayerConnectedback NetworkManager::_playerConnectedCallback;
+OnPlayerDisconnectedback NetworkManager::_playerDisconnectedCallback;
+OnMasterClientSwitchedback NetworkManager::_masterclientSwitchedCallback;
+OnRelayDisconnecttCallback NetworkManager::_relaydisconnectCallback;
+OnConnectedMasterCallback NetworkManager::_connectedMasterCallback;
+OnJoinLobbyCallback NetworkManager::_joinLobbyCallback;
+float NetworkManager::_roomTime = 0.0f;
+int NetworkManager::_connectRoomGrade = 0;
+bool NetworkManager::_start = false;
+int NetworkManager::_joinRetryCount = 0;
+relay::Properties NetworkManager::_customProperty;
+bool NetworkManager::_isCreate = false;
+bool NetworkManager::_isClose = false;
+
+NetworkLink& NetworkLink::Get() {
+    static NetworkLink link;
+    return link;
+}
+
+namespace {
+
+NetworkLink& L() { return NetworkLink::Get(); }
+
+}  // namespace
+
+void NetworkManager::ResetStatics() {
+    NetworkLink& link = L();
+    if (link.client && _instance) link.client->RemoveListener(_instance.get());
+    link = NetworkLink{};
+    _instance.reset();
+    _masterRelayView.reset();
+    _joinRoomCallback = {};
+    _playerConnectedCallback = {};
+    _playerDisconnectedCallback = {};
+    _masterclientSwitchedCallback = {};
+    _relaydisconnectCallback = {};
+    _connectedMasterCallback = {};
+    _joinLobbyCallback = {};
+    _roomTime = 0.0f;
+    _connectRoomGrade = 0;
+    _start = false;
+    _joinRetryCount = 0;
+    _customProperty.clear();
+    _isCreate = false;
+    _isClose = false;
+}
+
+void NetworkManager::Initialize() {
+    engine::StaticReset::Register(&NetworkManager::ResetStatics);
+    NetworkLink& link = L();
+    engine::Engine& eng = engine::Engine::Current();
+    if (link.hookEngine != &eng) {
+        link.hookEngine = &eng;
+        link.serviceHook = eng.AddHook(engine::FramePhase::Input, &NetworkManager::Service);
+    }
+    if (_instance) return;
+    NetworkManager* manager = engine::FindObjectOfType<NetworkManager>();
+    if (!manager) {
+        engine::GameObject* holder = engine::GameObject::Create("NetworkManager");
+        engine::DontDestroyOnLoad(holder);
+        manager = holder->AddComponent<NetworkManager>();
+    }
+    _instance = manager;
+    if (link.client) link.client->AddListener(manager);
+}
+
+NetworkManager* NetworkManager::Instance() { return _instance.get(); }
+
+void NetworkManager::OnDestroy() {
+    NetworkLink& link = L();
+    if (!link.client) return;
+    // The application is going: leave the relay politely.
+    link.client->Disconnect();
+    link.client->RemoveListener(this);
+}
+
+relay::ClientSettings NetworkManager::ClientSettings() {
+    relay::ClientSettings s;
+    s.gameVersion = VERSION;
+    s.resendLimit = RESEND_LIMIT;
+    s.backgroundTimeoutMs = BACKGROUND_TIMEOUT_MS;
+    s.logErrorsOnly = true;
+    return s;
+}
+
+relay::Client* NetworkManager::EnsureClient() {
+    NetworkLink& link = L();
+    if (link.client) return link.client.get();
+    NetworkManager* self = Instance();
+    if (!self) {
+        engine::Log::Error("NetworkManager used before Initialize");
+        return nullptr;
+    }
+    relay::ClientSettings settings = ClientSettings();
+    std::unique_ptr<relay::ClientTransport> transport =
+        link.transportFactory ? link.transportFactory(settings) : relay::MakeEnetTransport(settings);
+    link.client = std::make_unique<relay::Client>(settings, std::move(transport));
+    link.client->AddListener(self);
+    return link.client.get();
+}
+
+relay::Client* NetworkManager::GetClient() { return L().client.get(); }
+
+void NetworkManager::Service() {
+    if (relay::Client* c = GetClient()) c->Service();
+}
+
+void NetworkManager::SetCredentialsProvider(CredentialsProvider provider) {
+    engine::StaticReset::Register(&NetworkManager::ResetStatics);
+    L().credentials = std::move(provider);
+}
+
+void NetworkManager::SetTransportFactory(TransportFactory factory) {
+    engine::StaticReset::Register(&NetworkManager::ResetStatics);
+    L().transportFactory = std::move(factory);
+}
+
+// ---------------------------------------------------------------- connection
+
+bool NetworkManager::Connect(bool start) {
+    _start = start;
+    relay::Client* c = EnsureClient();
+    if (!c) return false;
+    SetPlayerProperties();
+    const services::ServiceEndpoints& where = services::ServiceEndpoints::Get();
+    if (where.relayPort == 0) {
+        engine::Log::Error("no relay to connect to");
+        return false;
+    }
+    std::optional<RelayCredentials> who;
+    if (L().credentials) who = L().credentials();
+    return who ? c->Connect(where.relayHost, where.relayPort, who->userId, who->ticket)
+               : c->Connect(where.relayHost, where.relayPort);
+}
+
+void NetworkManager::Disconnect() {
+    if (relay::Client* c = GetClient()) c->Disconnect();
+}
+
+bool NetworkManager::IsConnected() {
+    relay::Client* c = GetClient();
+    return c && c->IsConnected();
+}
+
+// ---------------------------------------------------------------- rooms
+
+void NetworkManager::InvokeJoin(bool joined, int code) {
+    // A copy: the handler may set a new callback while it runs.
+    OnJoinRoomCallback cb = _joinRoomCallback;
+    cb(joined, code);
+}
+
+void NetworkManager::JoinRoom(int roomGrade, int retry, OnJoinRoomCallback callback) {
+    SetPlayerProperties();
+    ResetCustomProperty();
+    engine::Log::Debugf("join start : retry {}", retry);
+    _joinRetryCount = retry;
+    _connectRoomGrade = roomGrade;
+    _joinRoomCallback = std::move(callback);
+    L().pendingRoomName.reset();
+    if (!IsConnected()) {
+        if (!Connect(true)) InvokeJoin(false, -1);
+        return;
+    }
+    AddCustomProperty(PROPERTY_TYPE::MODE, CONNECT_TYPE::JOIN);
+    AddCustomProperty(PROPERTY_TYPE::OPEN, CONNECT_TYPE::JOIN);
+    PLAY_MODE mode = PlayManager::GetMode();
+    if (mode == PLAY_MODE::TEAM_POINT) {
+        AddCustomProperty(PROPERTY_TYPE::START, CONNECT_TYPE::JOIN);
+    } else if (mode == PLAY_MODE::DEFAULT) {
+        AddCustomProperty(PROPERTY_TYPE::GRADE, CONNECT_TYPE::JOIN);
+        AddCustomProperty(PROPERTY_TYPE::ZOMBIE, CONNECT_TYPE::JOIN);
+    }
+    uint8_t expected =
+        MatchmakingRules::ExpectedRoomSize(mode, PlayManager::GetPlayType(), _connectRoomGrade);
+    if (!GetClient()->JoinRandomRoom(_customProperty, expected)) InvokeJoin(false, -1);
+}
+
+void NetworkManager::JoinRoom(const std::string& name, OnJoinRoomCallback callback) {
+    SetPlayerProperties();
+    _joinRoomCallback = std::move(callback);
+    if (!IsConnected()) {
+        L().pendingRoomName = name;
+        if (!Connect(true)) {
+            L().pendingRoomName.reset();
+            InvokeJoin(false, -1);
+        }
+        return;
+    }
+    L().pendingRoomName.reset();
+    if (!GetClient()->JoinRoom(name)) InvokeJoin(false, -1);
+}
+
+void NetworkManager::ReJoinRoom(const std::string& room, OnJoinRoomCallback callback) {
+    SetPlayerProperties();
+    _joinRoomCallback = std::move(callback);
+    PlayManager::SetRejoin(true);
+    L().pendingRoomName.reset();
+    if (IsConnected()) {
+        if (!GetClient()->JoinRoom(room)) InvokeJoin(false, -1);
+        return;
+    }
+    if (!Connect(true)) InvokeJoin(false, -1);
+}
+
+void NetworkManager::CreateRoom(bool forFriends, OnJoinRoomCallback callback) {
+    engine::Log::Debug("Create Room!");
+    ResetCustomProperty();
+    SetPlayerProperties();
+    _joinRoomCallback = std::move(callback);
+    CreateRoomRequest(forFriends);
+}
+
+void NetworkManager::CreateRoomRequest(bool forFriends) {
+    PLAY_MODE mode = PlayManager::GetMode();
+    AddCustomProperty(PROPERTY_TYPE::MODE, CONNECT_TYPE::CREATE);
+    if (mode == PLAY_MODE::TEAM_POINT) {
+        AddCustomProperty(PROPERTY_TYPE::START, CONNECT_TYPE::CREATE);
+    } else if (mode == PLAY_MODE::CUSTOM_DEFAULT) {
+        AddCustomProperty(PROPERTY_TYPE::ZOMBIE, CONNECT_TYPE::CREATE);
+    } else if (mode == PLAY_MODE::DEFAULT) {
+        AddCustomProperty(PROPERTY_TYPE::GRADE, CONNECT_TYPE::CREATE);
+        AddCustomProperty(PROPERTY_TYPE::ZOMBIE, CONNECT_TYPE::CREATE);
+    }
+    if (forFriends) {
+        AddCustomProperty(PROPERTY_TYPE::OPEN, CONNECT_TYPE::FRIEND);
+        AddCustomProperty(PROPERTY_TYPE::FRIEND_SORT, CONNECT_TYPE::FRIEND);
+    } else {
+        AddCustomProperty(PROPERTY_TYPE::OPEN, CONNECT_TYPE::CREATE);
+    }
+    relay::RoomOptions options;
+    options.maxPlayers = GetMaxPlayer();
+    options.properties = _customProperty;
+    for (std::string_view key : kLobbyKeys) options.lobbyKeys.emplace_back(key);
+    options.emptyRoomTtlMs = MatchmakingRules::EMPTY_ROOM_TTL_MS;
+    relay::Client* c = GetClient();
+    if (!c || !c->CreateRoom(options)) InvokeJoin(false, -1);
+}
+
+engine::Sequence NetworkManager::RetryJoin(int retry) {
+    co_await engine::WaitSeconds(JOIN_RETRY_DELAY);
+    JoinRoom(_connectRoomGrade, retry, _joinRoomCallback);
+}
+
+const relay::RoomState* NetworkManager::GetRoom() {
+    relay::Client* c = GetClient();
+    return c && c->State() == relay::ClientState::InRoom ? c->CurrentRoom() : nullptr;
+}
+
+bool NetworkManager::InRoom() { return GetRoom() != nullptr; }
+
+uint8_t NetworkManager::GetMaxPlayer() {
+    return MatchmakingRules::RoomSize(PlayManager::GetMode(), _connectRoomGrade);
+}
+
+bool NetworkManager::IsMasterClient() {
+    relay::Client* c = GetClient();
+    return c && c->State() == relay::ClientState::InRoom && c->IsMaster();
+}
+
+int32_t NetworkManager::GetLocalActor() {
+    relay::Client* c = GetClient();
+    if (c && c->State() == relay::ClientState::InRoom) return c->LocalActor();
+    return L().lastLocalActor;
+}
+
+int NetworkManager::GetPlayerCount() {
+    relay::Client* c = GetClient();
+    return InRoom() ? static_cast<int>(c->Players().size()) : 0;
+}
+
+std::string NetworkManager::GetUserIdOf(int32_t actor) {
+    auto it = L().userIds.find(actor);
+    return it == L().userIds.end() ? std::string() : it->second;
+}
+
+void NetworkManager::RememberPlayers() {
+    relay::Client* c = GetClient();
+    const relay::RoomState* room = GetRoom();
+    if (!room) return;
+    NetworkLink& link = L();
+    if (link.userIdsRoom != room->name) {
+        link.userIds.clear();
+        link.userIdsRoom = room->name;
+    }
+    for (const relay::Player* p : c->Players()) link.userIds[p->actor] = p->userId;
+    link.lastLocalActor = c->LocalActor();
+}
+
+// ---------------------------------------------------------------- properties
+
+void NetworkManager::ResetCustomProperty() { _customProperty.clear(); }
+
+void NetworkManager::AddCustomProperty(PROPERTY_TYPE type, CONNECT_TYPE connect) {
+    MatchmakingRules::AddProperty(_customProperty, type, connect, PlayManager::GetMode(),
+                                  PlayManager::GetPlayType(), _connectRoomGrade);
+}
+
+std::string NetworkManager::CreateAbilityProperty() {
+    return MatchmakingRules::AbilityText(&ProfileReads::AbilityLevel);
+}
+
+void NetworkManager::SetPlayerProperties() {
+    relay::Client* c = EnsureClient();
+    if (!c) return;
+    c->SetNickname(ProfileReads::Nickname());
+    relay::Properties table;
+    table[PlayerProperties::SKIN] = relay::Value(std::to_string(ProfileReads::MountedSkinId()));
+    table[PlayerProperties::ABILITY] = relay::Value(CreateAbilityProperty());
+    table[PlayerProperties::ZOMBIE] =
+        relay::Value(static_cast<int32_t>(PlayManager::GetPlayType()));
+    c->SetLocalPlayerProperties(table);
+}
+
+bool NetworkManager::HasCustomProperties(const std::string& name) {
+    const relay::RoomState* room = GetRoom();
+    return room && room->properties.count(name) > 0;
+}
+
+bool NetworkManager::CheckCustomProperties(const std::string& name) {
+    const relay::RoomState* room = GetRoom();
+    if (!room) return false;
+    auto it = room->properties.find(name);
+    return it != room->properties.end() && it->second.IsBool() && it->second.AsBool();
+}
+
+bool NetworkManager::SetRoomProperties(const relay::Properties& delta) {
+    relay::Client* c = GetClient();
+    return c && c->SetRoomProperties(delta);
+}
+
+// ---------------------------------------------------------------- room clock
+
+void NetworkManager::UpdateRoomTime(float t) {
+    if (PlayManager::GetMode() == PLAY_MODE::TEAM_POINT && !IsMasterClient() &&
+        _roomTime + t >= 560.0f)
+        return;
+    _roomTime += t;
+}
+
+// ---------------------------------------------------------------- queue
+
+void NetworkManager::SetMessageQueueRunning(bool running) {
+    if (relay::Client* c = GetClient()) c->SetDispatchPaused(!running);
+}
+
+bool NetworkManager::IsMessageQueueRunning() {
+    relay::Client* c = GetClient();
+    return !c || !c->IsDispatchPaused();
+}
+
+// ---------------------------------------------------------------- slots
+
+void NetworkManager::SetPlayerConnectedCallback(OnPlayerConnectedback cb) {
+    _playerConnectedCallback = std::move(cb);
+}
+void NetworkManager::ClearPlayerConnectedCallback() { _playerConnectedCallback = {}; }
+void NetworkManager::SetPlayerDisconnectedCallback(OnPlayerDisconnectedback cb) {
+    _playerDisconnectedCallback = std::move(cb);
+}
+void NetworkManager::ClearPlayerDisconnectedCallback() { _playerDisconnectedCallback = {}; }
+void NetworkManager::SetMasterClientSwitchedCallback(OnMasterClientSwitchedback cb) {
+    _masterclientSwitchedCallback = std::move(cb);
+}
+void NetworkManager::ClearMasterClientSwitchedCallback() { _masterclientSwitchedCallback = {}; }
+void NetworkManager::SetRelayDisconnectCallback(OnRelayDisconnecttCallback cb) {
+    _relaydisconnectCallback = std::move(cb);
+}
+void NetworkManager::ClearRelayDisconnectCallback() { _relaydisconnectCallback = {}; }
+void NetworkManager::SetConnectedMasterCallback(OnConnectedMasterCallback cb) {
+    _connectedMasterCallback = std::move(cb);
+}
+void NetworkManager::ClearConnectedMasterCallback() { _connectedMasterCallback = {}; }
+void NetworkManager::SetJoinLobbyCallback(OnJoinLobbyCallback cb) {
+    _joinLobbyCallback = std::move(cb);
+}
+void NetworkManager::ClearJoinLobbyCallback() { _joinLobbyCallback = {}; }
+void NetworkManager::SetFriendListUpdatedCallback(OwnedCallback<> cb) {
+    L().friendListUpdated = std::move(cb);
+}
+
+// ---------------------------------------------------------------- relay events
+
+void NetworkManager::OnConnected() {
+    engine::Log::Debug("connected master");
+    OnConnectedMasterCallback cb = _connectedMasterCallback;
+    cb();
+    GetClient()->JoinLobby();
+}
+
+void NetworkManager::OnLobbyJoined() {
+    // The relay has one lobby, the default one.
+    engine::Log::Debug("join lobby  default : True");
+    OnJoinLobbyCallback cb = _joinLobbyCallback;
+    cb();
+    if (!_start) return;
+    if (std::optional<std::string> name = L().pendingRoomName) {
+        JoinRoom(*name, _joinRoomCallback);
+    } else if (PlayManager::GetRejoin()) {
+        ReJoinRoom(PlayManager::GetRoomName(), _joinRoomCallback);
+    } else {
+        JoinRoom(_connectRoomGrade, _joinRetryCount, _joinRoomCallback);
+    }
+}
+
+void NetworkManager::OnJoinRandomFailed(int) {
+    engine::Log::Debug("No empty room");
+    if (_joinRetryCount < 1) {
+        CreateRoom(false, _joinRoomCallback);
+        return;
+    }
+    engine::Log::Debug("retry Room!");
+    StartSequence(RetryJoin(_joinRetryCount - 1));
+}
+
+void NetworkManager::OnJoinRoomFailed(int code) {
+    if (code == relay::code::kRoomMissing || code == relay::code::kRoomFull) {
+        InvokeJoin(false, code);
+        SetMessageQueueRunning(true);
+        Disconnect();
+        return;
+    }
+    InvokeJoin(false, -1);
+}
+
+void NetworkManager::OnCreateRoomFailed(int) { InvokeJoin(false, -1); }
+
+void NetworkManager::OnRoomCreated() {
+    // Only a room that exists makes this client its creator.
+    _isCreate = true;
+}
+
+void NetworkManager::OnRoomJoined() {
+    L().views.clear();
+    RememberPlayers();
+    // Nothing of the room is handled until the scene that plays it resumes the queue.
+    SetMessageQueueRunning(false);
+    InvokeJoin(true, -1);
+}
+
+void NetworkManager::OnConnectFailed(relay::DisconnectCause cause) {
+    engine::Log::Debugf("connect filed : {}", relay::CauseName(cause));
+    InvokeJoin(false, -1);
+}
+
+void NetworkManager::OnConnectionLost(relay::DisconnectCause cause) {
+    engine::Log::Errorf("OnConnectionFail:{}", relay::CauseName(cause));
+}
+
+void NetworkManager::OnDisconnected() {
+    OnRelayDisconnecttCallback cb = _relaydisconnectCallback;
+    cb();
+    engine::Log::Debug("disconnected from the relay");
+}
+
+void NetworkManager::OnPlayerEntered(const relay::Player& player) {
+    L().userIds[player.actor] = player.userId;
+    OnPlayerConnectedback cb = _playerConnectedCallback;
+    cb(player);
+}
+
+void NetworkManager::OnPlayerLeft(const relay::Player& player) {
+    OnPlayerDisconnectedback cb = _playerDisconnectedCallback;
+    cb(player);
+}
+
+void NetworkManager::OnMasterSwitched(const relay::Player& newMaster) {
+    OnMasterClientSwitchedback cb = _masterclientSwitchedCallback;
+    cb(newMaster);
+}
+
+void NetworkManager::OnLeftRoom() {
+    _masterRelayView.reset();
+    L().views.clear();
+}
+
+void NetworkManager::OnFriendListUpdated(const std::vector<relay::FriendInfo>&) {
+    OwnedCallback<> cb = L().friendListUpdated;
+    cb();
+}

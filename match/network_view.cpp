@@ -1,0 +1,94 @@
+#include "match/network_view.h"
+
+#include "match/match_protocol.h"
+#include "match/network_manager.h"
+#include "platform/core/log.h"
+
+namespace {
+
+const relay::NetworkObject* g_pending = nullptr;
+
+bool Fits(std::span<const relay::ValueType> types, const relay::ValueArray& args) {
+    if (types.size() != args.size()) return false;
+    for (size_t i = 0; i < types.size(); ++i)
+        if (args[i].type() != types[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+bool RpcInfo::FromOwner() const {
+    if (!view) return false;
+    if (view->GetOwnerID() == 0) return senderWasMaster;
+    return sender == view->GetOwnerID();
+}
+
+NetworkView::NetworkView() {
+    // A network instantiation binds the first view its template builds.
+    if (g_pending) {
+        object_ = *g_pending;
+        g_pending = nullptr;
+    }
+}
+
+void NetworkView::SetPendingBinding(const relay::NetworkObject* object) { g_pending = object; }
+
+void NetworkView::Bind(const relay::NetworkObject& object) { object_ = object; }
+
+bool NetworkView::IsMine() const {
+    if (!IsBound()) return false;
+    relay::Client* c = NetworkManager::GetClient();
+    if (c && NetworkManager::InRoom()) return c->IsControlledHere(object_.viewId);
+    return object_.owner != 0 && object_.owner == NetworkManager::GetLocalActor();
+}
+
+void NetworkView::UnregisterRpc(std::string_view method) {
+    auto it = receivers_.find(method);
+    if (it != receivers_.end()) receivers_.erase(it);
+}
+
+bool NetworkView::HasRpc(std::string_view method) const {
+    return receivers_.find(method) != receivers_.end();
+}
+
+bool NetworkView::Send(std::string_view method, relay::RpcTarget target, relay::ValueArray args) {
+    if (!IsBound()) return false;
+    if (std::optional<RpcSpec> spec = MatchProtocol::Find(method); spec && !Fits(spec->args, args)) {
+        engine::Log::Errorf("{} not sent: its arguments do not fit the protocol", method);
+        return false;
+    }
+    relay::Client* c = NetworkManager::GetClient();
+    return c && c->Rpc(object_.viewId, std::string(method), target, args);
+}
+
+void NetworkView::Deliver(const relay::RpcCall& call) {
+    auto it = receivers_.find(call.method);
+    if (it == receivers_.end()) {
+        engine::Log::Debugf("{} on view {} has no receiver; dropped", call.method, call.viewId);
+        return;
+    }
+    if (!Fits(it->second.types, call.args)) {
+        engine::Log::Errorf("{} on view {} with arguments that do not fit; dropped", call.method,
+                            call.viewId);
+        return;
+    }
+    RpcInfo info{call.sender, call.senderWasMaster, this};
+    if (std::optional<RpcSpec> spec = MatchProtocol::Find(call.method)) {
+        bool allowed = spec->sender == RpcSender::ANYONE ||
+                       (spec->sender == RpcSender::MASTER && info.FromMaster()) ||
+                       (spec->sender == RpcSender::MASTER_OR_OWNER &&
+                        (info.FromMaster() || info.FromOwner()));
+        if (!allowed) {
+            engine::Log::Errorf("{} on view {} from player {}, who may not send it; dropped",
+                                call.method, call.viewId, call.sender);
+            return;
+        }
+    }
+    // A copy: the receiver may unregister itself while it runs.
+    Invoker invoke = it->second.invoke;
+    invoke(call.args, info);
+}
+
+void NetworkView::OnDestroy() {
+    if (NetworkManager::GetMaster() == this) NetworkManager::SetMaster(nullptr);
+}
