@@ -256,6 +256,12 @@ void NetworkManager::CreateRoomRequest(bool forFriends) {
     if (!c || !c->CreateRoom(options)) InvokeJoin(false, -1);
 }
 
+const char* NetworkManager::JoinFailedMessage(int errorCode) {
+    if (errorCode == relay::code::kRoomFull) return "net_join_failed_full_room";
+    if (errorCode == relay::code::kRoomMissing) return "net_join_failed_not_exist";
+    return "net_join_failed";
+}
+
 engine::Sequence NetworkManager::RetryJoin(int retry) {
     co_await engine::WaitSeconds(JOIN_RETRY_DELAY);
     JoinRoom(_connectRoomGrade, retry, _joinRoomCallback);

@@ -79,6 +79,8 @@ public:
     // The same room again after a lost connection.
     static void ReJoinRoom(const std::string& room, OnJoinRoomCallback callback);
     static void CreateRoom(bool forFriends, OnJoinRoomCallback callback);
+    // The text id the lobby shows for a failed join's error code.
+    static const char* JoinFailedMessage(int errorCode);
     // The current room, or null outside one.
     static const relay::RoomState* GetRoom();
     static bool InRoom();

@@ -5,9 +5,11 @@
 #include "platform/core/static_reset.h"
 
 std::vector<AIPlayer*> ObjectManager::_aiList;
+float ObjectManager::_treasureTime = 0.0f;
 
 void ObjectManager::ResetStatics() {
     _aiList.clear();
+    _treasureTime = 0.0f;
 }
 
 void ObjectManager::AddAI(AIPlayer* ai) {
@@ -24,3 +26,10 @@ void ObjectManager::RemoveAI(AIPlayer* ai) {
 const std::vector<AIPlayer*>& ObjectManager::GetAIList() {
     return _aiList;
 }
+
+void ObjectManager::SetTreasureTime(float t) {
+    engine::StaticReset::Register(&ObjectManager::ResetStatics);
+    _treasureTime = t;
+}
+
+void ObjectManager::UpdateTreasureTime(float t) { SetTreasureTime(_treasureTime + t); }

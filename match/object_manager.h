@@ -1,6 +1,7 @@
 #pragma once
-// The registry of the match's objects. So far only the bot list; the players,
-// zombies, boxes, zones and mines join it with the match subsystem.
+// The registry of the match's objects. So far the bot list and the treasure
+// zombie clock; the players, zombies, boxes, zones and mines join it with
+// the match subsystem.
 //
 // The lists are static and outlive the scene: every member registers itself
 // when it is created and unregisters when it is destroyed, so an entry never
@@ -21,7 +22,13 @@ public:
     // Every registered bot (the live list).
     static const std::vector<AIPlayer*>& GetAIList();
 
+    // Seconds counted toward the next treasure zombie.
+    static float GetTreasureTime() { return _treasureTime; }
+    static void SetTreasureTime(float t);
+    static void UpdateTreasureTime(float t);
+
 private:
     static void ResetStatics();
     static std::vector<AIPlayer*> _aiList;
+    static float _treasureTime;
 };

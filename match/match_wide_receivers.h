@@ -1,0 +1,12 @@
+#pragma once
+// The receivers every character's view carries for the match-wide calls:
+// the room clock, the treasure zombie clock and the two team scores. They
+// act on match-wide state, whichever character the call came through. Only
+// the master's calls reach them (the view drops the others).
+
+class NetworkView;
+
+class MatchWideReceivers {
+public:
+    static void Register(NetworkView& view);
+};
