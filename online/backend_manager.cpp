@@ -1,0 +1,53 @@
+#include "online/backend_manager.h"
+
+#include "foundation/util/util.h"
+#include "platform/core/game_object.h"
+#include "platform/core/static_reset.h"
+#include "platform/core/time.h"
+
+namespace {
+constexpr int64_t kTicksPerSecond = 10'000'000;
+}
+
+const bool BackendManager::_resetRegistered =
+    engine::StaticReset::Register(&BackendManager::ResetStatics);
+
+void BackendManager::ResetStatics() {
+    _instance.reset();
+    _uniqueID.clear();
+    _session = 0;
+    _username.reset();
+    _hasTimeReference = false;
+    _networkTime = 0;
+    _networkLoadTime = 0;
+}
+
+void BackendManager::Initialize() {
+    if (_instance) return;
+    EnsureTimeReference();
+    if (BackendManager* existing = engine::FindObjectOfType<BackendManager>()) {
+        _instance = existing;
+        return;
+    }
+    engine::GameObject* holder = engine::GameObject::Create("BackendManager");
+    engine::DontDestroyOnLoad(holder);
+    _instance = holder->AddComponent<BackendManager>();
+    _session = Util::GetSystemTime();
+}
+
+int64_t BackendManager::DeviceTicks() {
+    return engine::kTicksAtUnixEpoch + engine::SystemClock::UnixMillis() * 10'000;
+}
+
+void BackendManager::EnsureTimeReference() {
+    if (_hasTimeReference) return;
+    _hasTimeReference = true;
+    _networkTime = DeviceTicks();
+    _networkLoadTime = _networkTime;
+}
+
+int64_t BackendManager::GetNetworkTime(bool addDeviceTime) {
+    EnsureTimeReference();
+    if (!addDeviceTime) return _networkTime / kTicksPerSecond;
+    return (_networkTime + DeviceTicks() - _networkLoadTime) / kTicksPerSecond;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The game's side of the device platform's services: the game-services
+// sign-in, a cloud key-value store (the profile's platform copy), the
+// saved-games store read when the cloud holds nothing, and the daily local
+// notification. So far what the profile uses; sharing and the analytics
+// hooks join it with the online services.
+//
+// Every Save ends in exactly one SaveResult and every Load in exactly one
+// LoadResult, failures included, on the main thread on a later frame. A
+// caller subscribes before it calls and unsubscribes in its handler. There
+// is one pending key and text: an operation started while another waits
+// replaces them.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "online/callback_list.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+class PlatformManager : public engine::Behaviour {
+public:
+    // Finds or creates the holder "PlatformManager" kept across scenes.
+    static void Initialize();
+
+    // (success): the value read back after the save is non-empty.
+    static inline CallbackList<bool> SaveResult;
+    // (key, data, success).
+    static inline CallbackList<std::string, std::string, bool> LoadResult;
+
+    // Stores data under key and synchronises, signing in first when needed.
+    static void Save(const std::string& key, const std::optional<std::string>& data);
+    // Synchronises and reads key, signing in first when needed; when the
+    // store holds nothing, reads the saved game of that name instead.
+    static void Load(const std::string& key);
+
+    // Registers the notification kinds and cancels every local notification.
+    static void ResetLocalPush();
+    // Leaves exactly one local notification: one day from now, repeating
+    // daily. On the editor it only cancels.
+    static void SetLocalPush(const std::string& title, const std::string& message);
+
+    static constexpr int64_t kOneDaySeconds = 86400;
+
+private:
+    static void ResetStatics();
+    static const bool _resetRegistered;
+
+    static bool IsConnectedGameService();
+    static void ConnectGameService();
+    static void OnGameServiceAuthenticate(bool success, const std::string& error);
+    static void OnSaveSyncFinished(bool success);
+    static void OnLoadSyncFinished(bool success);
+    static void InitSavedGame();
+    static void OpenSavedGame(const std::string& name);
+    static void LoadGameData(const std::string& name);
+    static void FailLoad();
+    // Saved-game bytes as UTF-16 little-endian code units, as text.
+    static std::string GetString(const std::string& bytes);
+    static void CreateNotification(int64_t fireAfterSec, int64_t repeatInterval,
+                                   const std::string& title, const std::string& msg);
+    // Runs fn on the main thread on a later frame.
+    static void Later(std::function<void()> fn);
+
+    static inline engine::Ref<PlatformManager> _instance;
+    static inline bool _saveProcess = false;
+    static inline bool _loadProcess = false;
+    static inline std::string _key;
+    static inline std::optional<std::string> _data;
+};

@@ -1,0 +1,262 @@
+#include "profile/user_manager.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "foundation/options/option_manager.h"
+#include "foundation/resources/resource_manager.h"
+#include "foundation/strings/string_manager.h"
+#include "foundation/util/enum_values.h"
+#include "online/backend_manager.h"
+#include "online/platform_manager.h"
+#include "platform/core/random.h"
+#include "platform/core/static_reset.h"
+#include "profile/ability_manager.h"
+#include "profile/achievement_manager.h"
+#include "profile/emoticon_manager.h"
+#include "profile/login_id.h"
+#include "profile/manager_holder.h"
+#include "profile/skin_manager.h"
+#include "profile/weapon_manager.h"
+
+const bool UserManager::_resetRegistered = engine::StaticReset::Register(&UserManager::ResetStatics);
+
+void UserManager::ResetStatics() {
+    _instance.reset();
+    _food = 0;
+    _tutorialFinish = _firstRun = _reviewFinish = _removeAD = _seasonEvent = false;
+    _playCount = 0;
+    _adTime = {};
+    _adLevel = _adExp = 0;
+    _nickname.clear();
+    _killCount = _zombieKillCount = _bestKillCount = 0;
+    _playTime = _bestPlayTime = 0;
+    _exp = {};
+    _bestZombieKill = _bestStageScore = _bestTeamStageScore = 0;
+    _weaponKillCount.Clear();
+    _bestWeaponKillCount.Clear();
+    _rewardTime = 0;
+    _connectCount = 0;
+    _zombieFood = 0;
+    _zombiePlayCount = _zombieModeKillCount = _zombieModeBestKillCount = 0;
+    _zombieModeTamingCount = _zombieModeBesTamingCount = 0;
+    _zombieModePlayTime = _zombieModeBestPlayTime = _zombieModeBestStageScore = 0;
+    _saveCount = 0;
+    _roomName.clear();
+    OnLoadFinish.Clear();
+    _cloudSaveToken = 0;
+    _cloudLoadToken = 0;
+}
+
+// --- lifecycle ---
+
+void UserManager::Initialize(bool load) {
+    if (_instance) return;
+    _instance = FindOrCreateHolder<UserManager>("UserManager");
+    if (load && !Load()) Clear();
+    ResetPush();
+}
+
+void UserManager::Clear() {
+    BackendManager::_uniqueID = MakeLoginId();
+    _exp = {1000, 1000, 1000};
+    _killCount = 0;
+    _playTime = 0;
+    _zombieKillCount = 0;
+    _bestKillCount = 0;
+    _bestPlayTime = 0;
+    _bestStageScore = 0;
+    _bestTeamStageScore = 0;
+    _bestZombieKill = 0;
+    _seasonEvent = false;
+    _saveCount = 0;
+    for (WEAPON_DETAIL type : EnumValuesOf<WEAPON_DETAIL>()) {
+        _weaponKillCount.InsertOrAssign(type, 0);
+        _bestWeaponKillCount.InsertOrAssign(type, 0);
+    }
+    _tutorialFinish = false;
+    _reviewFinish = false;
+    _playCount = 0;
+    _food = 0;
+    _firstRun = true;
+    _nickname = std::string(DEFAULT_NICKNAME) + "_" + std::to_string(engine::Random::Range(0, 100000));
+    _roomName.clear();
+    _adTime = {};
+    _adLevel = 1;
+    _adExp = 0;
+    _rewardTime = 0;
+    _connectCount = 0;
+    _removeAD = false;
+    _zombieFood = 0;
+    _zombiePlayCount = 0;
+    _zombieModeKillCount = _zombieModeBestKillCount = 0;
+    _zombieModeTamingCount = _zombieModeBesTamingCount = 0;
+    _zombieModePlayTime = _zombieModeBestPlayTime = _zombieModeBestStageScore = 0;
+
+    EmoticonManager::Clear();
+    AbilityManager::Clear();
+    SkinManager::Clear();
+    WeaponManager::Clear();
+    AchievementManager::Clear();
+}
+
+void UserManager::ResetPush() {
+    if (!OptionManager::GetEnablePush()) {
+        PlatformManager::ResetLocalPush();
+        return;
+    }
+    PlatformManager::SetLocalPush(StringManager::GetString("push_title"),
+                                  StringManager::GetString("push_message"));
+}
+
+// --- currencies ---
+
+bool UserManager::UseFood(int64_t v) {
+    if (v < 0 || _food < v) return false;
+    _food -= v;
+    return true;
+}
+
+bool UserManager::UseZombieFood(int64_t v) {
+    if (v < 0 || _zombieFood < v) return false;
+    _zombieFood -= v;
+    return true;
+}
+
+// --- league points ---
+
+int UserManager::GetExp(MAIN_MODE mode) { return _exp[static_cast<size_t>(mode)]; }
+
+void UserManager::AddExp(MAIN_MODE mode, int gap) {
+    int& exp = _exp[static_cast<size_t>(mode)];
+    exp = std::max(exp + gap, 0);
+}
+
+int UserManager::GetLevel(MAIN_MODE mode) {
+    int level = (GetExp(mode) - 1000) / 100 + 1;
+    return std::clamp(level, 1, 20);
+}
+
+float UserManager::GetExpRate(MAIN_MODE mode) {
+    int a = GetExp(mode) - 1000;
+    if (a < -99) return 0.0f;
+    if (a >= 2000) return 1.0f;
+    return static_cast<float>(a % 100) / 100.0f;
+}
+
+int UserManager::CalcExp(MAIN_MODE mode, int point) {
+    if (mode == MAIN_MODE::SOLO)
+        return static_cast<int>(static_cast<float>(point) * 0.05f +
+                                static_cast<float>(GetExp(MAIN_MODE::SOLO)) * 0.95f) +
+               1;
+    return point + GetExp(mode) - 1000;
+}
+
+engine::Sprite* UserManager::GetLevelIcon(MAIN_MODE mode) {
+    return ResourceManager::LoadSprite("Icon/Symbol/symbol_" + std::to_string(GetLevel(mode)));
+}
+
+int UserManager::GetADReward(int reward) {
+    int r = reward * _adLevel;
+    float bonus = AbilityManager::GetValue(ABILITY::AD_BONUS);
+    return r + static_cast<int>(static_cast<float>(r) * bonus / 100.0f);
+}
+
+// --- statistics ---
+
+void UserManager::AddKillCount(int kill) {
+    _killCount += kill;
+    if (_bestKillCount < kill) _bestKillCount = kill;
+}
+
+namespace {
+// Adds one match's value to the total; true when it is the new best.
+template <typename T>
+bool AddWithBest(T& total, T& best, T value) {
+    total += value;
+    if (best >= value) return false;
+    best = value;
+    return true;
+}
+}  // namespace
+
+bool UserManager::AddZombieKillCount(int kill) { return AddWithBest(_zombieKillCount, _bestZombieKill, kill); }
+
+bool UserManager::AddPlayTime(float time) { return AddWithBest(_playTime, _bestPlayTime, time); }
+
+void UserManager::AddWeaponKillCount(WEAPON_DETAIL weapon, int kill) {
+    _weaponKillCount.TryInsert(weapon, 0);
+    _bestWeaponKillCount.TryInsert(weapon, 0);
+    AddWithBest(*_weaponKillCount.Find(weapon), *_bestWeaponKillCount.Find(weapon), kill);
+}
+
+bool UserManager::SetStageScore(int score) {
+    if (_bestStageScore >= score) return false;
+    _bestStageScore = score;
+    return true;
+}
+
+bool UserManager::SetTeamStageScore(int score) {
+    if (_bestTeamStageScore >= score) return false;
+    _bestTeamStageScore = score;
+    return true;
+}
+
+bool UserManager::SetZombieModeStageScore(int score) {
+    auto value = static_cast<float>(score);
+    if (_zombieModeBestStageScore >= value) return false;
+    _zombieModeBestStageScore = value;
+    return true;
+}
+
+bool UserManager::AddZombieModeKillCount(int kill) {
+    return AddWithBest(_zombieModeKillCount, _zombieModeBestKillCount, kill);
+}
+
+bool UserManager::AddZombieModeTamingCount(int count) {
+    return AddWithBest(_zombieModeTamingCount, _zombieModeBesTamingCount, count);
+}
+
+bool UserManager::AddZombieModePlayTime(float time) {
+    return AddWithBest(_zombieModePlayTime, _zombieModeBestPlayTime, time);
+}
+
+float UserManager::GetKillDeathRate() {
+    if (_playCount == 0) return 0.0f;
+    return static_cast<float>(_killCount) / static_cast<float>(_playCount);
+}
+
+int64_t UserManager::GetPlayTime() {
+    // Saturating, so a huge value read from a file cannot overflow.
+    if (!(_playTime > -9.2e18f)) return _playTime < 0 ? INT64_MIN : 0;
+    if (_playTime > 9.2e18f) return INT64_MAX;
+    return static_cast<int64_t>(_playTime);
+}
+
+int UserManager::GetWeaponKillCount(WEAPON_DETAIL weapon) {
+    const int* v = _weaponKillCount.Find(weapon);
+    return v ? *v : 0;
+}
+
+int UserManager::GetBestWeaponKillCount(WEAPON_DETAIL weapon) {
+    const int* v = _bestWeaponKillCount.Find(weapon);
+    return v ? *v : 0;
+}
+
+// --- identity, room and daily reward ---
+
+void UserManager::SetRoomName(const std::string& roomname) {
+    _roomName = roomname;
+    Save();
+}
+
+int64_t UserManager::GetTodayGapTime(bool addDeviceTime) {
+    return _rewardTime + kDailyRewardGap - BackendManager::GetNetworkTime(addDeviceTime);
+}
+
+bool UserManager::IsTodayPlay() {
+    if (GetTodayGapTime(false) > 0) return true;
+    _rewardTime = BackendManager::GetNetworkTime(false);
+    ++_connectCount;
+    return false;
+}

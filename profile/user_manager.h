@@ -1,0 +1,236 @@
+#pragma once
+// The player's profile for the whole run: the two currencies, league points
+// per main mode, play and kill statistics with their bests, kills per weapon
+// class, the daily reward and advertisement state, a few flags, the
+// nickname, a remembered room name and the save count.
+//
+// The profile lives in one file, "save_v1.dat": one line in the stored form
+// holding an XML document with this record and the sections of the other
+// profile managers (emoticons, abilities, skins, weapons, achievement),
+// which UserManager resets, saves and loads together. The same line is what
+// the platform cloud copy and the backend's cloud record carry.
+//
+// The file is replaced atomically, and the previous good file is kept as
+// "save_v1.dat.bak". A file that cannot be decoded or parsed is never loaded
+// in part nor overwritten unseen: it is kept aside as "save_v1.dat.corrupt"
+// and the backup is loaded (and put back) instead.
+//
+// State is class-wide; one holder object "UserManager" lives across scenes
+// and runs the cloud sequences. Nothing here saves except Save() and
+// SetRoomName.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/data/ordered_map.h"
+#include "foundation/types/game_enums.h"
+#include "online/callback_list.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
+
+namespace engine {
+class Sprite;
+}
+namespace pugi {
+class xml_node;
+}
+
+class UserManager : public engine::Behaviour {
+public:
+    static constexpr const char* DEFAULT_NICKNAME = "PLAYER";
+    // The platform cloud key of the profile copy.
+    static constexpr const char* KEY = "com.quorvane.ashfallow.key";
+    static constexpr const char* SAVE_FILE = "save_v1.dat";
+    static constexpr int64_t ONE_DAY_TO_SECOND = 86400;
+    // Seconds from one daily reward until the next is due (23 hours).
+    static constexpr int64_t kDailyRewardGap = 82800;
+
+    // --- lifecycle and storage ---
+    // First call only: finds or creates the holder; with load, loads the
+    // profile and starts a new one when there is no file; then ResetPush.
+    static void Initialize(bool load);
+    // New-player defaults for the profile and every profile manager, with a
+    // fresh backend login id (128 random bits as 32 lowercase hex digits).
+    static void Clear();
+    // Raises the save count by one and writes the whole profile.
+    static void Save();
+    // Resets, then reads "save_v1.dat" into every profile manager. False
+    // only when there is no file (the new profile stays). A damaged file is
+    // kept aside and the backup loaded; without a good backup the new
+    // profile stays and the result is still true. The login id is replaced
+    // only by a non-empty "uid" from the file.
+    static bool Load();
+    // Schedules the daily notification when the push option is on, else
+    // cancels every local notification.
+    static void ResetPush();
+
+    // --- profile copies ---
+    // Writes an already stored line unchanged as the file (keeping the
+    // previous good file as the backup); nothing for none or empty text.
+    // The profile in memory changes only with the next Load.
+    static void SaveToFile(const std::optional<std::string>& data);
+    // The file's line exactly as stored; none when there is no file.
+    static std::optional<std::string> LoadFromFile();
+    // Copies the stored line to the platform cloud, with the loading overlay
+    // and a result popup.
+    static void SaveToCloud();
+    // Restores the platform cloud copy into the file, with the overlay and a
+    // result popup whose closing tells OnLoadFinish whether a copy was
+    // written. A copy under another key, or one that does not decode and
+    // parse as a profile, is a failure and writes nothing.
+    static void LoadFromCloud();
+    // Whether the line is a profile this game can load (decodes and parses).
+    static bool IsLoadableLine(std::string_view storedLine, std::string* why = nullptr);
+    // Told once when a platform cloud restore ended and its popup closed.
+    static inline CallbackList<bool> OnLoadFinish;
+
+    // --- currencies (none of these saves) ---
+    static int64_t GetFood() { return _food; }
+    static void AddFood(int64_t v) { _food += v; }
+    // Pays when the balance covers it; false, changing nothing, otherwise
+    // and for a negative amount.
+    static bool UseFood(int64_t v);
+    static void SetFood(int v) { _food = v; }
+    static int64_t GetZombieFood() { return _zombieFood; }
+    static void AddZombieFood(int64_t v) { _zombieFood += v; }
+    static bool UseZombieFood(int64_t v);
+    static void SetZombieFood(int v) { _zombieFood = v; }
+
+    // --- league points and level ---
+    static int GetExp(MAIN_MODE mode);
+    // A result below 0 becomes 0.
+    static void AddExp(MAIN_MODE mode, int gap);
+    // (points - 1000) / 100 + 1, from 1 to 20.
+    static int GetLevel(MAIN_MODE mode);
+    // Progress within the level: 0 below -99, 1 from 2000 on, else
+    // ((points - 1000) remainder 100) / 100, negative below 1000 points.
+    static float GetExpRate(MAIN_MODE mode);
+    // League points after a match scored `point` (match score + 1000): SOLO
+    // truncate(0.05 point + 0.95 current) + 1, the others point + current - 1000.
+    static int CalcExp(MAIN_MODE mode, int point);
+    static engine::Sprite* GetLevelIcon(MAIN_MODE mode);
+
+    // --- advertisement progression ---
+    static int GetADLevel() { return _adLevel; }
+    static void SetADLevel(int level) { _adLevel = level; }
+    static int GetADExp() { return _adExp; }
+    static void SetADExp(int exp) { _adExp = exp; }
+    // reward × level plus the AD_BONUS percentage of it, truncated.
+    static int GetADReward(int reward);
+
+    // --- statistics; each adder receives one match's value ---
+    static void AddPlayCount() { ++_playCount; }
+    static void RemovePlayCount() { --_playCount; }
+    static int GetPlayCount() { return _playCount; }
+    static void AddZombiePlayCount() { ++_zombiePlayCount; }
+    static void RemoveZombiePlayCount() { --_zombiePlayCount; }
+    static int GetZombiePlayCount() { return _zombiePlayCount; }
+    static void AddKillCount(int kill);
+    // True when the value became the new best.
+    static bool AddZombieKillCount(int kill);
+    static bool AddPlayTime(float time);
+    static void AddWeaponKillCount(WEAPON_DETAIL weapon, int kill);
+    static bool SetStageScore(int score);
+    static bool SetTeamStageScore(int score);
+    static bool SetZombieModeStageScore(int score);
+    static bool AddZombieModeKillCount(int kill);
+    static bool AddZombieModeTamingCount(int count);
+    static bool AddZombieModePlayTime(float time);
+    // Kills per play; 0 without plays.
+    static float GetKillDeathRate();
+    // Total play time truncated to whole seconds.
+    static int64_t GetPlayTime();
+    static int GetKillCount() { return _killCount; }
+    static int GetBestKillCount() { return _bestKillCount; }
+    static int GetZombieKillCount() { return _zombieKillCount; }
+    static float GetBestPlayTime() { return _bestPlayTime; }
+    static int GetBestZombieKill() { return _bestZombieKill; }
+    static int GetStageScore() { return _bestStageScore; }
+    static int GetTeamStageScore() { return _bestTeamStageScore; }
+    static float GetZombieModeStageScore() { return _zombieModeBestStageScore; }
+    static int GetZombieModeBestKillCount() { return _zombieModeBestKillCount; }
+    static int GetZombieModeKillCount() { return _zombieModeKillCount; }
+    static int GetZombieModeTamingCount() { return _zombieModeTamingCount; }
+    static int GetZombieModeBestTamingCount() { return _zombieModeBesTamingCount; }
+    static float GetZombieModePlayTime() { return _zombieModePlayTime; }
+    static float GetZombieModeBestPlayTime() { return _zombieModeBestPlayTime; }
+    // 0 for a class never counted.
+    static int GetWeaponKillCount(WEAPON_DETAIL weapon);
+    static int GetBestWeaponKillCount(WEAPON_DETAIL weapon);
+
+    // --- identity, room and daily reward ---
+    static void SetNickname(const std::string& nickname) { _nickname = nickname; }
+    static const std::string& GetNickname() { return _nickname; }
+    // Remembers the name and saves.
+    static void SetRoomName(const std::string& roomname);
+    static const std::string& GetRoomName() { return _roomName; }
+    // Seconds until the daily reward is due: reward time + 23 h - server time.
+    static int64_t GetTodayGapTime(bool addDeviceTime);
+    // True while today's reward is taken; otherwise claims it (reward time
+    // := server time, one more connect) and returns false.
+    static bool IsTodayPlay();
+    static int GetConnectCount() { return _connectCount; }
+    static int64_t GetRewardTime() { return _rewardTime; }
+
+    // Fields other parts read and write directly.
+    static inline bool _tutorialFinish = false;
+    static inline bool _firstRun = false;
+    static inline bool _reviewFinish = false;
+    static inline bool _removeAD = false;
+    static inline bool _seasonEvent = false;
+    // Device-clock seconds of the last rewarded video, by AD_TYPE (COIN,
+    // ZOMBIE_FOOD, ZOMBIE_HP).
+    static inline std::array<int64_t, 3> _adTime{};
+    // The profile's version: raised by every Save.
+    static inline int _saveCount = 0;
+
+private:
+    friend class ProfileFields;
+    static void ResetStatics();
+    static const bool _resetRegistered;
+    static std::string BuildProfileText();
+    static void StoreProfileText(const std::string& text);
+    static void ApplyProfile(pugi::xml_node save);
+    static engine::Sequence CloudSave();
+    static engine::Sequence CloudLoad();
+    static void CloudSaveResult(bool success);
+    static void CloudLoadResult(const std::string& key, const std::string& data, bool success);
+    static void LoadSuccessPopupCallback(int id, const std::string& buttonName);
+    static void LoadFailurePopupCallback(int id, const std::string& buttonName);
+
+    static inline engine::Ref<UserManager> _instance;
+    static inline int64_t _food = 0;
+    static inline int _playCount = 0;
+    static inline int _adLevel = 0;
+    static inline int _adExp = 0;
+    static inline std::string _nickname;
+    static inline int _killCount = 0;
+    static inline float _playTime = 0;
+    static inline int _zombieKillCount = 0;
+    static inline int _bestKillCount = 0;
+    static inline std::array<int, 3> _exp{};
+    static inline float _bestPlayTime = 0;
+    static inline int _bestZombieKill = 0;
+    static inline int _bestStageScore = 0;
+    static inline int _bestTeamStageScore = 0;
+    static inline OrderedMap<WEAPON_DETAIL, int> _weaponKillCount;
+    static inline OrderedMap<WEAPON_DETAIL, int> _bestWeaponKillCount;
+    static inline int64_t _rewardTime = 0;
+    static inline int _connectCount = 0;
+    static inline int64_t _zombieFood = 0;
+    static inline int _zombiePlayCount = 0;
+    static inline int _zombieModeKillCount = 0;
+    static inline int _zombieModeBestKillCount = 0;
+    static inline int _zombieModeTamingCount = 0;
+    static inline int _zombieModeBesTamingCount = 0;
+    static inline float _zombieModePlayTime = 0;
+    static inline float _zombieModeBestPlayTime = 0;
+    static inline float _zombieModeBestStageScore = 0;
+    static inline std::string _roomName;
+    static inline CallbackList<bool>::Token _cloudSaveToken = 0;
+    static inline CallbackList<std::string, std::string, bool>::Token _cloudLoadToken = 0;
+};
