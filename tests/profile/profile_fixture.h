@@ -110,7 +110,8 @@ inline constexpr const char* kStrings = R"(<strings>
 </strings>)";
 
 // Writes the tables (events as given) and loads them.
-inline void LoadTables(testsupport::EngineHarness& h, const std::string& events = "<events/>") {
+inline void LoadTables(testsupport::EngineHarness& h, const std::string& events = "<events/>",
+                       const std::string& etc = designtest::kRequiredEtc) {
     designtest::WriteTables(h, {{"weapon", kWeapons},
                                 {"skin", kSkins},
                                 {"ability", kAbilities},
@@ -119,7 +120,8 @@ inline void LoadTables(testsupport::EngineHarness& h, const std::string& events 
                                 {"emoticon", kEmoticons},
                                 {"achievement", kAchievements},
                                 {"shop", kShop},
-                                {"event", events}});
+                                {"event", events},
+                                {"etc", etc}});
     h.WriteData("Data/string.xml", kStrings);
     ASSERT_TRUE(DataManager::Initialize()) << DataManager::GetLoadError();
     ASSERT_TRUE(StringManager::Initialize());
@@ -166,13 +168,14 @@ protected:
     void SetUp() override {
         RegisterPopupTemplates();
         RegisterProfileTemplates();
-        LoadTables(h, Events());
+        LoadTables(h, Events(), Etc());
         StartManagers();
         UsePlayType(PLAY_TYPE::HUMAN);
         UserManager::Initialize(false);
         UserManager::Clear();
     }
     virtual std::string Events() { return "<events/>"; }
+    virtual std::string Etc() { return designtest::kRequiredEtc; }
 
     // The decoded text of a stored file in the save folder ("" when absent).
     std::string StoredText(const std::string& file) {
