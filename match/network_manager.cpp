@@ -153,7 +153,12 @@ bool NetworkManager::Connect(bool start) {
 }
 
 void NetworkManager::Disconnect() {
-    if (relay::Client* c = GetClient()) c->Disconnect();
+    relay::Client* c = GetClient();
+    if (!c) return;
+    // Nothing held for the room matters any more, and the end of the session
+    // itself waits in the queue: a held queue would never finish it.
+    c->SetDispatchPaused(false);
+    c->Disconnect();
 }
 
 bool NetworkManager::IsConnected() {
@@ -441,8 +446,7 @@ void NetworkManager::OnJoinRandomFailed(int) {
 void NetworkManager::OnJoinRoomFailed(int code) {
     if (code == relay::code::kRoomMissing || code == relay::code::kRoomFull) {
         InvokeJoin(false, code);
-        SetMessageQueueRunning(true);
-        Disconnect();
+        Disconnect();  // which also restarts the queue
         return;
     }
     InvokeJoin(false, -1);
@@ -458,8 +462,9 @@ void NetworkManager::OnRoomCreated() {
 void NetworkManager::OnRoomJoined() {
     L().views.clear();
     RememberPlayers();
-    // Nothing of the room is handled until the scene that plays it resumes the queue.
-    SetMessageQueueRunning(false);
+    // Nothing of the room is handled until the scene that plays it resumes
+    // the queue; with nobody left to hear of the join, no scene will.
+    if (_joinRoomCallback) SetMessageQueueRunning(false);
     InvokeJoin(true, -1);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <memory>
 #include <thread>
@@ -104,20 +105,22 @@ public:
 
 protected:
     // The world with the relay of the given kind and a harness of that step.
-    void Start(Relay kind, double step = 1.0 / 60.0) {
+    void Start(Relay kind, double step = 1.0 / 60.0, relay::ServerLimits limits = {}) {
+        limits.lobbyUpdateIntervalMs = 0;
+        limits.peerTimeoutMs = 3000;
         engine::Log::SetDebugEnabled(true);
         relayKind = kind;
         if (kind == Relay::Loopback) {
             relay::EmbeddedOptions o;
-            o.limits.lobbyUpdateIntervalMs = 0;
-            o.limits.peerTimeoutMs = 3000;
+            o.limits = limits;
             std::string error;
             server = relay::EmbeddedServer::Start(o, &error);
             ASSERT_TRUE(server) << error;
             services::ServiceEndpoints::Set({server->host(), server->port(), "", true, false});
         } else {
             relay::ServerConfig config;
-            config.ticketKey.fill(7);
+            config.ticketKey = inProcessKey;
+            config.limits = limits;
             net = std::make_unique<relay::InProcessNetwork>(config);
             services::ServiceEndpoints::Set({"in-process", 1, "", true, false});
         }
@@ -145,7 +148,15 @@ protected:
         engine::Log::Reset();
     }
 
-    PlainPeer& NewPeer(const std::string& nickname = "peer", PLAY_TYPE type = PLAY_TYPE::HUMAN) {
+    // A ticket the relay of this world accepts for the user.
+    std::string TicketFor(const std::string& user) {
+        const ticket::Key& key = server ? server->key() : inProcessKey;
+        return ticket::Issue(key, user, static_cast<int64_t>(std::time(nullptr)) + 3600);
+    }
+
+    // Another player, connected; a guest unless a user id is given.
+    PlainPeer& NewPeer(const std::string& nickname = "peer", PLAY_TYPE type = PLAY_TYPE::HUMAN,
+                       const std::string& user = "") {
         relay::ClientSettings s = NetworkManager::ClientSettings();
         s.peerTimeoutMs = 3000;
         peers.emplace_back();
@@ -155,7 +166,8 @@ protected:
         p.client->AddListener(&p);
         p.Identity(nickname, type);
         const auto& where = services::ServiceEndpoints::Get();
-        EXPECT_TRUE(p->Connect(where.relayHost, where.relayPort));
+        EXPECT_TRUE(user.empty() ? p->Connect(where.relayHost, where.relayPort)
+                                 : p->Connect(where.relayHost, where.relayPort, user, TicketFor(user)));
         EXPECT_TRUE(Until([&] { return p->State() == relay::ClientState::Connected; }));
         return p;
     }
@@ -209,6 +221,11 @@ protected:
     static PlainPeer* In(PlainPeer& p) { return p.joined ? &p : nullptr; }
 
     Relay relayKind = Relay::InProcess;
+    ticket::Key inProcessKey = [] {
+        ticket::Key k;
+        k.fill(7);
+        return k;
+    }();
     std::unique_ptr<relay::EmbeddedServer> server;
     std::unique_ptr<relay::InProcessNetwork> net;
     std::unique_ptr<testsupport::EngineHarness> h;
