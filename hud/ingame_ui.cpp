@@ -24,7 +24,9 @@ void HideLeftTop() {
 
 }  // namespace
 
-void IngameUI::ResetStatics() { _instance.reset(); }
+void IngameUI::ResetStatics() {
+    _instance.reset();
+}
 
 void IngameUI::Awake() {
     engine::StaticReset::Register(&IngameUI::ResetStatics);
@@ -38,13 +40,17 @@ void IngameUI::OnDestroy() {
     if (_instance == this) _instance.reset();
 }
 
-MissionCellUI* IngameUI::GetMissionUI() { return _instance ? _instance->_missionUI.get() : nullptr; }
+MissionCellUI* IngameUI::GetMissionUI() {
+    return _instance ? _instance->_missionUI.get() : nullptr;
+}
 
 engine::GameObject* IngameUI::GetLeftTopUI() {
     return _instance ? _instance->_leftTop.get() : nullptr;
 }
 
-engine::GameObject* IngameUI::GetMineUI() { return _instance ? _instance->_mineUI.get() : nullptr; }
+engine::GameObject* IngameUI::GetMineUI() {
+    return _instance ? _instance->_mineUI.get() : nullptr;
+}
 
 void IngameUI::ResetMissionUI() {
     MissionCellUI* cell = _missionUI.get();

@@ -17,7 +17,8 @@ namespace {
 constexpr int kMaxDraws = 64;
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    for (size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
 }
 
@@ -93,7 +94,8 @@ void MissionCellUI::SetValue(float value) {
             if (_data->_type == MISSION_TYPE::MOVE) shown += "m";
             current->SetText(std::move(shown));
         }
-        if (engine::Image* fill = _progress.get()) fill->SetFillAmount(target > 0 ? value / target : 1.0f);
+        if (engine::Image* fill = _progress.get())
+            fill->SetFillAmount(target > 0 ? value / target : 1.0f);
         return;
     }
     Show(_on, false);

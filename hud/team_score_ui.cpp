@@ -27,7 +27,9 @@ void Draw(TEAM_TYPE team, engine::Text* text, engine::GameObject* bar) {
 
 }  // namespace
 
-void TeamScoreUI::ResetStatics() { _instance.reset(); }
+void TeamScoreUI::ResetStatics() {
+    _instance.reset();
+}
 
 void TeamScoreUI::Awake() {
     engine::StaticReset::Register(&TeamScoreUI::ResetStatics);
@@ -40,7 +42,9 @@ void TeamScoreUI::OnDestroy() {
     if (_instance == this) _instance.reset();
 }
 
-TeamScoreUI* TeamScoreUI::Current() { return _instance.get(); }
+TeamScoreUI* TeamScoreUI::Current() {
+    return _instance.get();
+}
 
 void TeamScoreUI::ResetScore() {
     Draw(TEAM_TYPE::RED_TEAM, _redTeamPoint.get(), _redTeamPointProgress.get());

@@ -36,7 +36,9 @@ bool Fill(std::vector<engine::Ref<engine::Text>>& rows, size_t& used, const std:
 
 }  // namespace
 
-void TeamWaitUI::ResetStatics() { _instance.reset(); }
+void TeamWaitUI::ResetStatics() {
+    _instance.reset();
+}
 
 void TeamWaitUI::Awake() {
     engine::StaticReset::Register(&TeamWaitUI::ResetStatics);
@@ -48,14 +50,17 @@ void TeamWaitUI::OnDestroy() {
     if (_instance == this) _instance.reset();
 }
 
-TeamWaitUI* TeamWaitUI::Current() { return _instance.get(); }
+TeamWaitUI* TeamWaitUI::Current() {
+    return _instance.get();
+}
 
 void TeamWaitUI::TeamSort() {
     for (auto* rows : {&_redTeam, &_blueTeam})
         for (auto& row : *rows)
             if (engine::Text* t = row.get()) t->SetText("");
     MatchRoster* roster = MatchRoster::Get();
-    std::vector<MatchCharacter*> order = roster ? roster->SortPlayer() : std::vector<MatchCharacter*>{};
+    std::vector<MatchCharacter*> order =
+        roster ? roster->SortPlayer() : std::vector<MatchCharacter*>{};
     MatchCharacter* local = MatchRoster::LocalPlayer();
     int myTeam = 0;
     if (auto it = std::find(order.begin(), order.end(), local); local && it != order.end())

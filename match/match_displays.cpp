@@ -16,7 +16,9 @@ struct Slots {
 
 Slots g_slots;
 
-void ResetSlots() { g_slots = Slots{}; }
+void ResetSlots() {
+    g_slots = Slots{};
+}
 
 template <typename Fn>
 void Fill(Fn& slot, Fn fn) {
@@ -30,13 +32,27 @@ void Run(MatchDisplays::ActionFn fn) {
 
 }  // namespace
 
-void MatchDisplays::SetReadMission(ReadMissionFn fn) { Fill(g_slots.readMission, fn); }
-void MatchDisplays::SetRestoreMission(RestoreMissionFn fn) { Fill(g_slots.restoreMission, fn); }
-void MatchDisplays::SetHideLeftTop(ActionFn fn) { Fill(g_slots.hideLeftTop, fn); }
-void MatchDisplays::SetRefreshTeamScore(ActionFn fn) { Fill(g_slots.refreshTeamScore, fn); }
-void MatchDisplays::SetSortTeamWait(ActionFn fn) { Fill(g_slots.sortTeamWait, fn); }
-void MatchDisplays::SetResetRankUI(ActionFn fn) { Fill(g_slots.resetRankUI, fn); }
-void MatchDisplays::SetCreateReposPopup(ActionFn fn) { Fill(g_slots.createReposPopup, fn); }
+void MatchDisplays::SetReadMission(ReadMissionFn fn) {
+    Fill(g_slots.readMission, fn);
+}
+void MatchDisplays::SetRestoreMission(RestoreMissionFn fn) {
+    Fill(g_slots.restoreMission, fn);
+}
+void MatchDisplays::SetHideLeftTop(ActionFn fn) {
+    Fill(g_slots.hideLeftTop, fn);
+}
+void MatchDisplays::SetRefreshTeamScore(ActionFn fn) {
+    Fill(g_slots.refreshTeamScore, fn);
+}
+void MatchDisplays::SetSortTeamWait(ActionFn fn) {
+    Fill(g_slots.sortTeamWait, fn);
+}
+void MatchDisplays::SetResetRankUI(ActionFn fn) {
+    Fill(g_slots.resetRankUI, fn);
+}
+void MatchDisplays::SetCreateReposPopup(ActionFn fn) {
+    Fill(g_slots.createReposPopup, fn);
+}
 
 std::optional<MissionProgress> MatchDisplays::ReadMission() {
     return g_slots.readMission ? g_slots.readMission() : std::nullopt;
@@ -46,8 +62,18 @@ void MatchDisplays::RestoreMission(const MissionData* mission, float value) {
     if (g_slots.restoreMission) g_slots.restoreMission(mission, value);
 }
 
-void MatchDisplays::HideLeftTop() { Run(g_slots.hideLeftTop); }
-void MatchDisplays::RefreshTeamScore() { Run(g_slots.refreshTeamScore); }
-void MatchDisplays::SortTeamWait() { Run(g_slots.sortTeamWait); }
-void MatchDisplays::ResetRankUI() { Run(g_slots.resetRankUI); }
-void MatchDisplays::CreateReposPopup() { Run(g_slots.createReposPopup); }
+void MatchDisplays::HideLeftTop() {
+    Run(g_slots.hideLeftTop);
+}
+void MatchDisplays::RefreshTeamScore() {
+    Run(g_slots.refreshTeamScore);
+}
+void MatchDisplays::SortTeamWait() {
+    Run(g_slots.sortTeamWait);
+}
+void MatchDisplays::ResetRankUI() {
+    Run(g_slots.resetRankUI);
+}
+void MatchDisplays::CreateReposPopup() {
+    Run(g_slots.createReposPopup);
+}

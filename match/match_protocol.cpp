@@ -71,4 +71,6 @@ std::optional<RpcSpec> MatchProtocol::Find(std::string_view method) {
     return std::nullopt;
 }
 
-std::span<const RpcSpec> MatchProtocol::All() { return kTable; }
+std::span<const RpcSpec> MatchProtocol::All() {
+    return kTable;
+}

@@ -31,7 +31,14 @@ struct RoomProperties {
 // The keys the lobby lists (and a random join can filter on), in this order.
 inline constexpr std::string_view kLobbyKeys[] = {"zombie", "grade", "mode", "start", "open"};
 
-enum class PROPERTY_TYPE : int32_t { ZOMBIE = 0, MODE = 1, GRADE = 2, START = 3, OPEN = 4, FRIEND_SORT = 5 };
+enum class PROPERTY_TYPE : int32_t {
+    ZOMBIE = 0,
+    MODE = 1,
+    GRADE = 2,
+    START = 3,
+    OPEN = 4,
+    FRIEND_SORT = 5
+};
 enum class CONNECT_TYPE : int32_t { NONE = 0, JOIN = 1, CREATE = 2, FRIEND = 3 };
 
 // Remote-call names, exactly as sent.

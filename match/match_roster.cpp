@@ -6,7 +6,9 @@ namespace {
 
 MatchRoster* g_roster = nullptr;
 
-void ResetRoster() { g_roster = nullptr; }
+void ResetRoster() {
+    g_roster = nullptr;
+}
 
 }  // namespace
 
@@ -15,6 +17,10 @@ void MatchRoster::Set(MatchRoster* roster) {
     g_roster = roster;
 }
 
-MatchRoster* MatchRoster::Get() { return g_roster; }
+MatchRoster* MatchRoster::Get() {
+    return g_roster;
+}
 
-MatchCharacter* MatchRoster::LocalPlayer() { return g_roster ? g_roster->GetPlayer() : nullptr; }
+MatchCharacter* MatchRoster::LocalPlayer() {
+    return g_roster ? g_roster->GetPlayer() : nullptr;
+}

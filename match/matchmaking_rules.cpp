@@ -6,7 +6,9 @@ namespace {
 
 constexpr int32_t kLastAbility = static_cast<int32_t>(ABILITY::TAMING_RADIUS);
 
-int32_t ModeValue(PLAY_MODE mode) { return static_cast<int32_t>(mode); }
+int32_t ModeValue(PLAY_MODE mode) {
+    return static_cast<int32_t>(mode);
+}
 
 }  // namespace
 

@@ -38,7 +38,9 @@ NetworkLink& NetworkLink::Get() {
 
 namespace {
 
-NetworkLink& L() { return NetworkLink::Get(); }
+NetworkLink& L() {
+    return NetworkLink::Get();
+}
 
 }  // namespace
 
@@ -83,7 +85,9 @@ void NetworkManager::Initialize() {
     if (link.client) link.client->AddListener(manager);
 }
 
-NetworkManager* NetworkManager::Instance() { return _instance.get(); }
+NetworkManager* NetworkManager::Instance() {
+    return _instance.get();
+}
 
 void NetworkManager::OnDestroy() {
     NetworkLink& link = L();
@@ -111,14 +115,17 @@ relay::Client* NetworkManager::EnsureClient() {
         return nullptr;
     }
     relay::ClientSettings settings = ClientSettings();
-    std::unique_ptr<relay::ClientTransport> transport =
-        link.transportFactory ? link.transportFactory(settings) : relay::MakeEnetTransport(settings);
+    std::unique_ptr<relay::ClientTransport> transport = link.transportFactory
+                                                            ? link.transportFactory(settings)
+                                                            : relay::MakeEnetTransport(settings);
     link.client = std::make_unique<relay::Client>(settings, std::move(transport));
     link.client->AddListener(self);
     return link.client.get();
 }
 
-relay::Client* NetworkManager::GetClient() { return L().client.get(); }
+relay::Client* NetworkManager::GetClient() {
+    return L().client.get();
+}
 
 void NetworkManager::Service() {
     if (relay::Client* c = GetClient()) c->Service();
@@ -277,7 +284,9 @@ const relay::RoomState* NetworkManager::GetRoom() {
     return c && c->State() == relay::ClientState::InRoom ? c->CurrentRoom() : nullptr;
 }
 
-bool NetworkManager::InRoom() { return GetRoom() != nullptr; }
+bool NetworkManager::InRoom() {
+    return GetRoom() != nullptr;
+}
 
 uint8_t NetworkManager::GetMaxPlayer() {
     return MatchmakingRules::RoomSize(PlayManager::GetMode(), _connectRoomGrade);
@@ -319,7 +328,9 @@ void NetworkManager::RememberPlayers() {
 
 // ---------------------------------------------------------------- properties
 
-void NetworkManager::ResetCustomProperty() { _customProperty.clear(); }
+void NetworkManager::ResetCustomProperty() {
+    _customProperty.clear();
+}
 
 void NetworkManager::AddCustomProperty(PROPERTY_TYPE type, CONNECT_TYPE connect) {
     MatchmakingRules::AddProperty(_customProperty, type, connect, PlayManager::GetMode(),
@@ -384,27 +395,39 @@ bool NetworkManager::IsMessageQueueRunning() {
 void NetworkManager::SetPlayerConnectedCallback(OnPlayerConnectedback cb) {
     _playerConnectedCallback = std::move(cb);
 }
-void NetworkManager::ClearPlayerConnectedCallback() { _playerConnectedCallback = {}; }
+void NetworkManager::ClearPlayerConnectedCallback() {
+    _playerConnectedCallback = {};
+}
 void NetworkManager::SetPlayerDisconnectedCallback(OnPlayerDisconnectedback cb) {
     _playerDisconnectedCallback = std::move(cb);
 }
-void NetworkManager::ClearPlayerDisconnectedCallback() { _playerDisconnectedCallback = {}; }
+void NetworkManager::ClearPlayerDisconnectedCallback() {
+    _playerDisconnectedCallback = {};
+}
 void NetworkManager::SetMasterClientSwitchedCallback(OnMasterClientSwitchedback cb) {
     _masterclientSwitchedCallback = std::move(cb);
 }
-void NetworkManager::ClearMasterClientSwitchedCallback() { _masterclientSwitchedCallback = {}; }
+void NetworkManager::ClearMasterClientSwitchedCallback() {
+    _masterclientSwitchedCallback = {};
+}
 void NetworkManager::SetRelayDisconnectCallback(OnRelayDisconnecttCallback cb) {
     _relaydisconnectCallback = std::move(cb);
 }
-void NetworkManager::ClearRelayDisconnectCallback() { _relaydisconnectCallback = {}; }
+void NetworkManager::ClearRelayDisconnectCallback() {
+    _relaydisconnectCallback = {};
+}
 void NetworkManager::SetConnectedMasterCallback(OnConnectedMasterCallback cb) {
     _connectedMasterCallback = std::move(cb);
 }
-void NetworkManager::ClearConnectedMasterCallback() { _connectedMasterCallback = {}; }
+void NetworkManager::ClearConnectedMasterCallback() {
+    _connectedMasterCallback = {};
+}
 void NetworkManager::SetJoinLobbyCallback(OnJoinLobbyCallback cb) {
     _joinLobbyCallback = std::move(cb);
 }
-void NetworkManager::ClearJoinLobbyCallback() { _joinLobbyCallback = {}; }
+void NetworkManager::ClearJoinLobbyCallback() {
+    _joinLobbyCallback = {};
+}
 void NetworkManager::SetFriendListUpdatedCallback(OwnedCallback<> cb) {
     L().friendListUpdated = std::move(cb);
 }
@@ -452,7 +475,9 @@ void NetworkManager::OnJoinRoomFailed(int code) {
     InvokeJoin(false, -1);
 }
 
-void NetworkManager::OnCreateRoomFailed(int) { InvokeJoin(false, -1); }
+void NetworkManager::OnCreateRoomFailed(int) {
+    InvokeJoin(false, -1);
+}
 
 void NetworkManager::OnRoomCreated() {
     // Only a room that exists makes this client its creator.

@@ -11,7 +11,9 @@
 
 namespace {
 
-NetworkLink& L() { return NetworkLink::Get(); }
+NetworkLink& L() {
+    return NetworkLink::Get();
+}
 
 engine::GameObject* ObjectOf(const relay::NetworkObject* object) {
     if (!object) return nullptr;
@@ -21,8 +23,7 @@ engine::GameObject* ObjectOf(const relay::NetworkObject* object) {
 
 }  // namespace
 
-engine::GameObject* NetworkManager::Instantiate(const std::string& path,
-                                                const glm::vec3& position,
+engine::GameObject* NetworkManager::Instantiate(const std::string& path, const glm::vec3& position,
                                                 const glm::quat& rotation, uint8_t group,
                                                 const relay::ValueArray& data) {
     relay::Client* c = GetClient();
@@ -32,8 +33,7 @@ engine::GameObject* NetworkManager::Instantiate(const std::string& path,
 
 engine::GameObject* NetworkManager::InstantiateRoomObject(const std::string& path,
                                                           const glm::vec3& position,
-                                                          const glm::quat& rotation,
-                                                          uint8_t group,
+                                                          const glm::quat& rotation, uint8_t group,
                                                           const relay::ValueArray& data) {
     relay::Client* c = GetClient();
     if (!c) return nullptr;
@@ -86,9 +86,13 @@ void NetworkManager::OnRpc(const relay::RpcCall& call) {
 
 // ---------------------------------------------------------------- local view
 
-void NetworkManager::SetMaster(NetworkView* view) { _masterRelayView = view; }
+void NetworkManager::SetMaster(NetworkView* view) {
+    _masterRelayView = view;
+}
 
-NetworkView* NetworkManager::GetMaster() { return _masterRelayView.get(); }
+NetworkView* NetworkManager::GetMaster() {
+    return _masterRelayView.get();
+}
 
 // ---------------------------------------------------------------- send helpers
 
@@ -123,15 +127,17 @@ void NetworkManager::SendHit(MatchCharacter* p, float damage, bool headShot, int
               int32_t{weaponID});
 }
 
-void NetworkManager::SendBombHit(MatchCharacter* p, float damage, float range,
-                                 const glm::vec3& pos, int ownerID, int weaponID) {
+void NetworkManager::SendBombHit(MatchCharacter* p, float damage, float range, const glm::vec3& pos,
+                                 int ownerID, int weaponID) {
     NetworkView* view = p ? p->GetView() : nullptr;
     if (!view) return;
     view->RPC(rpc::RpcBombDamage, HitTarget(p, view), damage, range, pos, int32_t{ownerID},
               int32_t{weaponID});
 }
 
-void NetworkManager::SendEmoticon(int emoticonId) { SendEmoticon(GetMaster(), emoticonId); }
+void NetworkManager::SendEmoticon(int emoticonId) {
+    SendEmoticon(GetMaster(), emoticonId);
+}
 
 void NetworkManager::SendEmoticon(NetworkView* view, int emoticonId) {
     if (!view) return;

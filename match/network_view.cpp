@@ -31,9 +31,13 @@ NetworkView::NetworkView() {
     }
 }
 
-void NetworkView::SetPendingBinding(const relay::NetworkObject* object) { g_pending = object; }
+void NetworkView::SetPendingBinding(const relay::NetworkObject* object) {
+    g_pending = object;
+}
 
-void NetworkView::Bind(const relay::NetworkObject& object) { object_ = object; }
+void NetworkView::Bind(const relay::NetworkObject& object) {
+    object_ = object;
+}
 
 bool NetworkView::IsMine() const {
     if (!IsBound()) return false;
@@ -53,7 +57,8 @@ bool NetworkView::HasRpc(std::string_view method) const {
 
 bool NetworkView::Send(std::string_view method, relay::RpcTarget target, relay::ValueArray args) {
     if (!IsBound()) return false;
-    if (std::optional<RpcSpec> spec = MatchProtocol::Find(method); spec && !Fits(spec->args, args)) {
+    if (std::optional<RpcSpec> spec = MatchProtocol::Find(method);
+        spec && !Fits(spec->args, args)) {
         engine::Log::Errorf("{} not sent: its arguments do not fit the protocol", method);
         return false;
     }
@@ -74,10 +79,10 @@ void NetworkView::Deliver(const relay::RpcCall& call) {
     }
     RpcInfo info{call.sender, call.senderWasMaster, this};
     if (std::optional<RpcSpec> spec = MatchProtocol::Find(call.method)) {
-        bool allowed = spec->sender == RpcSender::ANYONE ||
-                       (spec->sender == RpcSender::MASTER && info.FromMaster()) ||
-                       (spec->sender == RpcSender::MASTER_OR_OWNER &&
-                        (info.FromMaster() || info.FromOwner()));
+        bool allowed =
+            spec->sender == RpcSender::ANYONE ||
+            (spec->sender == RpcSender::MASTER && info.FromMaster()) ||
+            (spec->sender == RpcSender::MASTER_OR_OWNER && (info.FromMaster() || info.FromOwner()));
         if (!allowed) {
             engine::Log::Errorf("{} on view {} from player {}, who may not send it; dropped",
                                 call.method, call.viewId, call.sender);

@@ -32,4 +32,6 @@ void ObjectManager::SetTreasureTime(float t) {
     _treasureTime = t;
 }
 
-void ObjectManager::UpdateTreasureTime(float t) { SetTreasureTime(_treasureTime + t); }
+void ObjectManager::UpdateTreasureTime(float t) {
+    SetTreasureTime(_treasureTime + t);
+}

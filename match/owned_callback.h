@@ -18,8 +18,9 @@ class OwnedCallback {
 public:
     OwnedCallback() = default;
     OwnedCallback(std::nullptr_t) {}
-    template <typename F, typename = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
-                                                      !std::is_same_v<std::decay_t<F>, OwnedCallback>>>
+    template <typename F,
+              typename = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
+                                          !std::is_same_v<std::decay_t<F>, OwnedCallback>>>
     OwnedCallback(F fn) : fn_(std::move(fn)) {}
     template <typename F>
     OwnedCallback(engine::Object* owner, F fn) : fn_(std::move(fn)), owner_(owner), owned_(owner) {}

@@ -17,7 +17,9 @@
 
 engine::Ref<PlayManager> PlayManager::_instance;
 
-void PlayManager::ResetStatics() { _instance.reset(); }
+void PlayManager::ResetStatics() {
+    _instance.reset();
+}
 
 void PlayManager::Initialize() {
     engine::StaticReset::Register(&PlayManager::ResetStatics);
@@ -70,7 +72,9 @@ PLAY_TYPE PlayManager::GetPlayType() {
 
 // ---------------------------------------------------------------- mode rules
 
-MAIN_MODE PlayManager::GetMainMode() { return GetMainMode(GetMode()); }
+MAIN_MODE PlayManager::GetMainMode() {
+    return GetMainMode(GetMode());
+}
 
 MAIN_MODE PlayManager::GetMainMode(PLAY_MODE mode) {
     if (mode == PLAY_MODE::TEAM_POINT) return MAIN_MODE::TEAM;

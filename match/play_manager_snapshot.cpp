@@ -14,7 +14,9 @@ namespace {
 
 constexpr const char* kChicken = "Chicken";
 
-bool IsChicken(const WeaponData* data) { return data && data->_name == kChicken; }
+bool IsChicken(const WeaponData* data) {
+    return data && data->_name == kChicken;
+}
 
 }  // namespace
 

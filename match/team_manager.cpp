@@ -53,13 +53,19 @@ void TeamManager::Start() {
     _isEnd = false;
 }
 
-bool TeamManager::IsStart() { return NetworkManager::GetRoomTime() >= MAX_READY_TIME; }
+bool TeamManager::IsStart() {
+    return NetworkManager::GetRoomTime() >= MAX_READY_TIME;
+}
 
 // ---------------------------------------------------------------- teams
 
-void TeamManager::SetTeam(int team) { _teamNumber = team; }
+void TeamManager::SetTeam(int team) {
+    _teamNumber = team;
+}
 
-int TeamManager::GetTeam() { return _teamNumber; }
+int TeamManager::GetTeam() {
+    return _teamNumber;
+}
 
 TEAM_TYPE TeamManager::GetTeam(int teamNumber) {
     switch (teamNumber) {
@@ -86,7 +92,9 @@ void TeamManager::AddTeamScore(TEAM_TYPE team, int score) {
     MatchDisplays::RefreshTeamScore();
 }
 
-void TeamManager::AddTeamScore(int teamNumber, int score) { AddTeamScore(GetTeam(teamNumber), score); }
+void TeamManager::AddTeamScore(int teamNumber, int score) {
+    AddTeamScore(GetTeam(teamNumber), score);
+}
 
 void TeamManager::SetTeamScore(TEAM_TYPE team, int score) {
     _teamScore[team] = score;
@@ -98,7 +106,9 @@ int TeamManager::GetTeamScore(TEAM_TYPE team) {
     return it == _teamScore.end() ? 0 : it->second;
 }
 
-void TeamManager::ResetScore() { _teamScore.clear(); }
+void TeamManager::ResetScore() {
+    _teamScore.clear();
+}
 
 bool TeamManager::IsDraw() {
     return GetTeamScore(TEAM_TYPE::RED_TEAM) == GetTeamScore(TEAM_TYPE::BLUE_TEAM);
@@ -111,7 +121,9 @@ bool TeamManager::IsWin(TEAM_TYPE team) {
     return team == TEAM_TYPE::RED_TEAM && blue < red;
 }
 
-bool TeamManager::IsWin(int teamNumber) { return IsWin(GetTeam(teamNumber)); }
+bool TeamManager::IsWin(int teamNumber) {
+    return IsWin(GetTeam(teamNumber));
+}
 
 // ---------------------------------------------------------------- colours and names
 
@@ -131,7 +143,9 @@ glm::vec4 TeamManager::GetTeamColor(TEAM_TYPE team) {
     }
 }
 
-glm::vec4 TeamManager::GetTeamColor(int teamNumber) { return GetTeamColor(GetTeam(teamNumber)); }
+glm::vec4 TeamManager::GetTeamColor(int teamNumber) {
+    return GetTeamColor(GetTeam(teamNumber));
+}
 
 std::string TeamManager::GetTeamName(TEAM_TYPE team) {
     switch (team) {
@@ -144,7 +158,9 @@ std::string TeamManager::GetTeamName(TEAM_TYPE team) {
     }
 }
 
-std::string TeamManager::GetTeamName(int teamNumber) { return GetTeamName(GetTeam(teamNumber)); }
+std::string TeamManager::GetTeamName(int teamNumber) {
+    return GetTeamName(GetTeam(teamNumber));
+}
 
 // ---------------------------------------------------------------- hand-over records
 

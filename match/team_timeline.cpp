@@ -77,8 +77,7 @@ void TeamManager::DealTeams() {
     std::vector<MatchCharacter*> order = roster->SortPlayer();
     for (size_t i = 0; i < order.size(); ++i) {
         NetworkView* view = order[i] ? order[i]->GetView() : nullptr;
-        if (view)
-            view->RPC(rpc::RpcTeamNumber, relay::RpcTarget::All(), int32_t{GetDealtTeam(i)});
+        if (view) view->RPC(rpc::RpcTeamNumber, relay::RpcTarget::All(), int32_t{GetDealtTeam(i)});
     }
     roster->RemoveItemBoxes();
     for (MatchCharacter* c : order) {

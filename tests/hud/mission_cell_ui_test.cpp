@@ -42,12 +42,14 @@ protected:
         ui = hud->AddComponent<IngameUI>();
         auto* cellObject = engine::GameObject::Create("MissionCellUI", hud->transform());
         cell = cellObject->AddComponent<MissionCellUI>();
-        cell->_info = engine::GameObject::Create("Info", cellObject->transform())->AddComponent<engine::Text>();
-        cell->_reward = engine::GameObject::Create("Reward", cellObject->transform())->AddComponent<engine::Text>();
-        cell->_current =
-            engine::GameObject::Create("Current", cellObject->transform())->AddComponent<engine::Text>();
-        cell->_progress =
-            engine::GameObject::Create("Progress", cellObject->transform())->AddComponent<engine::Image>();
+        cell->_info = engine::GameObject::Create("Info", cellObject->transform())
+                          ->AddComponent<engine::Text>();
+        cell->_reward = engine::GameObject::Create("Reward", cellObject->transform())
+                            ->AddComponent<engine::Text>();
+        cell->_current = engine::GameObject::Create("Current", cellObject->transform())
+                             ->AddComponent<engine::Text>();
+        cell->_progress = engine::GameObject::Create("Progress", cellObject->transform())
+                              ->AddComponent<engine::Image>();
         cell->_on = engine::GameObject::Create("On", cellObject->transform());
         cell->_off = engine::GameObject::Create("Off", cellObject->transform());
         ui->_missionUI = cell;

@@ -19,8 +19,10 @@ TEST(TeamScorePanel, ScoresAndBarsFollowEveryChange) {
     TeamManager::Initialize();
     auto* panel = engine::GameObject::Create("TeamScoreUI");
     auto* ui = panel->AddComponent<TeamScoreUI>();
-    ui->_redTeamPoint = engine::GameObject::Create("Red", panel->transform())->AddComponent<engine::Text>();
-    ui->_blueTeamPoint = engine::GameObject::Create("Blue", panel->transform())->AddComponent<engine::Text>();
+    ui->_redTeamPoint =
+        engine::GameObject::Create("Red", panel->transform())->AddComponent<engine::Text>();
+    ui->_blueTeamPoint =
+        engine::GameObject::Create("Blue", panel->transform())->AddComponent<engine::Text>();
     ui->_redTeamPointProgress = engine::GameObject::Create("RedBar", panel->transform());
     ui->_blueTeamPointProgress = engine::GameObject::Create("BlueBar", panel->transform());
 
@@ -40,11 +42,15 @@ TEST(TeamWaitPanel, ListsTheTeamsTheDealWillMake) {
     auto* panel = engine::GameObject::Create("TeamWaitUI");
     auto* ui = panel->AddComponent<TeamWaitUI>();
     for (int i = 0; i < 2; ++i) {
-        ui->_blueTeam.push_back(engine::GameObject::Create("B", panel->transform())->AddComponent<engine::Text>());
-        ui->_redTeam.push_back(engine::GameObject::Create("R", panel->transform())->AddComponent<engine::Text>());
+        ui->_blueTeam.push_back(
+            engine::GameObject::Create("B", panel->transform())->AddComponent<engine::Text>());
+        ui->_redTeam.push_back(
+            engine::GameObject::Create("R", panel->transform())->AddComponent<engine::Text>());
     }
-    ui->_blueTeamCount = engine::GameObject::Create("BC", panel->transform())->AddComponent<engine::Text>();
-    ui->_redTeamCount = engine::GameObject::Create("RC", panel->transform())->AddComponent<engine::Text>();
+    ui->_blueTeamCount =
+        engine::GameObject::Create("BC", panel->transform())->AddComponent<engine::Text>();
+    ui->_redTeamCount =
+        engine::GameObject::Create("RC", panel->transform())->AddComponent<engine::Text>();
     std::vector<FakeCharacter*> members;
     for (const char* name : {"ann", "bob", "cy", "dee", "eve"}) {
         auto* c = engine::GameObject::Create(name)->AddComponent<FakeCharacter>();

@@ -101,9 +101,7 @@ public:
     int rebirths = 0;
     std::vector<std::pair<INVENTORY, int>> added;
 
-    void Add(FakeCharacter* c) {
-        (c->type == UNIT_TYPE::AI ? bots : players).push_back(c);
-    }
+    void Add(FakeCharacter* c) { (c->type == UNIT_TYPE::AI ? bots : players).push_back(c); }
 
     static int TeamKey(MatchCharacter* c) {
         NetworkView* v = c->GetView();
@@ -123,8 +121,9 @@ public:
         std::vector<MatchCharacter*> out;
         for (FakeCharacter* c : Live(players)) out.push_back(c);
         for (FakeCharacter* c : Live(bots)) out.push_back(c);
-        std::stable_sort(out.begin(), out.end(),
-                         [](MatchCharacter* a, MatchCharacter* b) { return TeamKey(a) < TeamKey(b); });
+        std::stable_sort(out.begin(), out.end(), [](MatchCharacter* a, MatchCharacter* b) {
+            return TeamKey(a) < TeamKey(b);
+        });
         return out;
     }
     size_t GetAICount() override { return Live(bots).size(); }

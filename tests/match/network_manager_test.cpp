@@ -133,12 +133,12 @@ TEST_F(OverTheRelay, TheTwoTeamModeTriesFiveTimesThreeSecondsApartThenCreates) {
         if (line.find("join start") != std::string::npos || line == "Create Room!" ||
             line == "No empty room" || line == "retry Room!")
             order.push_back(line);
-    EXPECT_EQ(order, (std::vector<std::string>{
-                         "join start : retry 4", "No empty room", "retry Room!",
-                         "join start : retry 3", "No empty room", "retry Room!",
-                         "join start : retry 2", "No empty room", "retry Room!",
-                         "join start : retry 1", "No empty room", "retry Room!",
-                         "join start : retry 0", "No empty room", "Create Room!"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"join start : retry 4", "No empty room", "retry Room!",
+                                        "join start : retry 3", "No empty room", "retry Room!",
+                                        "join start : retry 2", "No empty room", "retry Room!",
+                                        "join start : retry 1", "No empty room", "retry Room!",
+                                        "join start : retry 0", "No empty room", "Create Room!"}));
     EXPECT_EQ(NetworkManager::GetRoom()->maxPlayers, 6);
     EXPECT_TRUE(NetworkManager::IsCreate());
 }

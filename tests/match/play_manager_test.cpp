@@ -38,7 +38,8 @@ TEST(PlayManager, ModeDefaultsAndIsLogged) {
 
 TEST(PlayManager, TheDesignDataFollowsTheChosenMode) {
     testsupport::EngineHarness h;
-    designtest::WriteTables(h, {{"etc", designtest::EtcWith(R"(<etc name="player_kill_point" val_1="10"/>)")}});
+    designtest::WriteTables(
+        h, {{"etc", designtest::EtcWith(R"(<etc name="player_kill_point" val_1="10"/>)")}});
     ASSERT_TRUE(DataManager::Initialize());
     PlayManager::Initialize();
     EXPECT_EQ(DataManager::GetPlayerKillPoint(), 10);

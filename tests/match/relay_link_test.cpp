@@ -30,7 +30,8 @@ protected:
         PlainPeer& p = NewPeer(nick, PLAY_TYPE::HUMAN, user);
         EXPECT_TRUE(p->JoinRoom(NetworkManager::GetRoom()->name));
         EXPECT_TRUE(Until([&] { return p.joined; }));
-        EXPECT_TRUE(Until([&] { return NetworkManager::GetClient()->FindPlayer(p->LocalActor()); }));
+        EXPECT_TRUE(
+            Until([&] { return NetworkManager::GetClient()->FindPlayer(p->LocalActor()); }));
         return p;
     }
 };
@@ -48,23 +49,26 @@ TEST_F(RelayLink, AGuestUnlessTheBackendOffersATicket) {
                                                    {"a", relay::Value("")},
                                                    {"z", relay::Value(int32_t{1})}}));
     NetworkManager::Disconnect();
-    ASSERT_TRUE(Until([] { return !NetworkManager::GetClient()->IsConnected() &&
-                                  NetworkManager::GetClient()->State() ==
-                                      relay::ClientState::Disconnected; }));
+    ASSERT_TRUE(Until([] {
+        return !NetworkManager::GetClient()->IsConnected() &&
+               NetworkManager::GetClient()->State() == relay::ClientState::Disconnected;
+    }));
 
     std::string ticket = TicketFor("account-17");
-    NetworkManager::SetCredentialsProvider(
-        [ticket] { return RelayCredentials{"account-17", ticket}; });
+    NetworkManager::SetCredentialsProvider([ticket] {
+        return RelayCredentials{"account-17", ticket};
+    });
     ASSERT_TRUE(NetworkManager::Connect(false));
     ASSERT_TRUE(Until([] { return NetworkManager::GetClient()->InLobby(); }));
     EXPECT_EQ(NetworkManager::GetClient()->UserId(), "account-17");
     NetworkManager::Disconnect();
-    ASSERT_TRUE(Until([] { return NetworkManager::GetClient()->State() ==
-                                  relay::ClientState::Disconnected; }));
+    ASSERT_TRUE(Until(
+        [] { return NetworkManager::GetClient()->State() == relay::ClientState::Disconnected; }));
 
     // A refused ticket fails the join and never shows in the log.
-    NetworkManager::SetCredentialsProvider(
-        [] { return RelayCredentials{"account-17", "forged-ticket-text"}; });
+    NetworkManager::SetCredentialsProvider([] {
+        return RelayCredentials{"account-17", "forged-ticket-text"};
+    });
     results.clear();
     GameJoin(0, 0);
     ASSERT_TRUE(Until([&] { return !results.empty(); }));
@@ -85,8 +89,8 @@ TEST_F(RelayLink, AJoinCallbackDiesWithItsOwner) {
 
     // An owner that is still there hears the result.
     NetworkManager::Disconnect();
-    ASSERT_TRUE(Until([] { return NetworkManager::GetClient()->State() ==
-                                  relay::ClientState::Disconnected; }));
+    ASSERT_TRUE(Until(
+        [] { return NetworkManager::GetClient()->State() == relay::ClientState::Disconnected; }));
     auto* scene = engine::GameObject::Create("Scene")->AddComponent<engine::Behaviour>();
     NetworkManager::JoinRoom(0, 0, OnJoinRoomCallback(scene, [&](bool, int) { ++calls; }));
     ASSERT_TRUE(Until([&] { return calls == 1; }));
@@ -104,22 +108,20 @@ TEST_F(RelayLink, OnlyASuccessfulJoinPausesTheQueueAndOnlyACreatedRoomMakesTheCr
     // A failed rejoin leaves the queue running, so the offered retry can go on.
     PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
     results.clear();
-    NetworkManager::ReJoinRoom("gone-room", [this](bool joined, int code) {
-        results.emplace_back(joined, code);
-    });
+    NetworkManager::ReJoinRoom(
+        "gone-room", [this](bool joined, int code) { results.emplace_back(joined, code); });
     EXPECT_TRUE(PlayManager::GetRejoin());
     ASSERT_TRUE(Until([&] { return !results.empty(); }));
     EXPECT_EQ(results.back(), std::make_pair(false, 32758));
     EXPECT_TRUE(NetworkManager::IsMessageQueueRunning());
 
     // A created room: the creator flag, and the queue held for the next scene.
-    ASSERT_TRUE(Until([] { return NetworkManager::GetClient()->State() ==
-                                  relay::ClientState::Disconnected; }));
+    ASSERT_TRUE(Until(
+        [] { return NetworkManager::GetClient()->State() == relay::ClientState::Disconnected; }));
     PlayManager::SetRejoin(false);
     results.clear();
-    NetworkManager::JoinRoom(0, 0, [this](bool joined, int code) {
-        results.emplace_back(joined, code);
-    });
+    NetworkManager::JoinRoom(0, 0,
+                             [this](bool joined, int code) { results.emplace_back(joined, code); });
     ASSERT_TRUE(Until([&] { return !results.empty(); }));
     EXPECT_EQ(results.back(), std::make_pair(true, -1));
     EXPECT_TRUE(NetworkManager::IsCreate());
@@ -135,8 +137,26 @@ TEST_F(RelayLink, OnlyASuccessfulJoinPausesTheQueueAndOnlyACreatedRoomMakesTheCr
     // Leaving while the queue is held still ends the session.
     NetworkManager::SetMessageQueueRunning(false);
     NetworkManager::Disconnect();
-    ASSERT_TRUE(Until([] { return NetworkManager::GetClient()->State() ==
-                                  relay::ClientState::Disconnected; }));
+    ASSERT_TRUE(Until(
+        [] { return NetworkManager::GetClient()->State() == relay::ClientState::Disconnected; }));
+}
+
+TEST_F(RelayLink, ARejoinAfterALostConnectionGoesBackToTheSameRoom) {
+    GameInRoom();
+    std::string room = NetworkManager::GetRoom()->name;
+    PlayManager::SetRoomName(room);  // the play scene keeps it at its start
+    PlainPeer& other = PeerInGameRoom("other");
+    NetworkManager::Disconnect();
+    ASSERT_TRUE(Until(
+        [] { return NetworkManager::GetClient()->State() == relay::ClientState::Disconnected; }));
+    results.clear();
+    NetworkManager::ReJoinRoom(room, Keep());
+    ASSERT_TRUE(Until([&] { return !results.empty(); }));
+    EXPECT_EQ(results.back(), std::make_pair(true, -1));
+    EXPECT_EQ(NetworkManager::GetRoom()->name, room);
+    EXPECT_EQ(NetworkManager::GetPlayerCount(), 2);
+    EXPECT_TRUE(PlayManager::GetRejoin());
+    EXPECT_EQ(other->CurrentRoom()->name, room);
 }
 
 TEST_F(RelayLink, RoomPropertyQueries) {
@@ -164,9 +184,9 @@ TEST_F(RelayLink, CallsReachOnlyReceiversThatFitThem) {
     testsupport::LogCapture log;
     int32_t v = view->GetViewID();
     relay::RpcTarget all = relay::RpcTarget::All();
-    peer->Rpc(v, rpc::RpcEmoticon, all, {relay::Value(3.0f)});   // wrong type
-    peer->Rpc(v, rpc::RpcEmoticon, all, {});                     // missing argument
-    peer->Rpc(v, "RpcNobodyHas", all, {});                       // unknown
+    peer->Rpc(v, rpc::RpcEmoticon, all, {relay::Value(3.0f)});          // wrong type
+    peer->Rpc(v, rpc::RpcEmoticon, all, {});                            // missing argument
+    peer->Rpc(v, "RpcNobodyHas", all, {});                              // unknown
     peer->Rpc(999, rpc::RpcEmoticon, all, {relay::Value(int32_t{1})});  // no such view
     peer->Rpc(v, rpc::RpcEmoticon, all, {relay::Value(int32_t{5})});
     ASSERT_TRUE(Until([&] { return !got.empty(); }));
@@ -196,7 +216,8 @@ TEST_F(RelayLink, HitsGoToWhoAppliesTheVictimsDamage) {
     ASSERT_TRUE(Until([&] {
         return NetworkManager::FindView(victimObject->viewId) && roster.GetAICount() == 1;
     }));
-    FakeCharacter* remote = NetworkManager::FindView(victimObject->viewId)->GetComponent<FakeCharacter>();
+    FakeCharacter* remote =
+        NetworkManager::FindView(victimObject->viewId)->GetComponent<FakeCharacter>();
     FakeCharacter* bot = roster.Live(roster.bots)[0];
     int damage = 0;
     for (MatchCharacter* c : std::vector<MatchCharacter*>{bot, me})
@@ -212,16 +233,17 @@ TEST_F(RelayLink, HitsGoToWhoAppliesTheVictimsDamage) {
     EXPECT_EQ(damage, 1);
     std::vector<relay::RpcCall> hits = victim.Calls(rpc::RpcDamage);
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(hits[0].args, (relay::ValueArray{relay::Value(12.0f), relay::Value(true),
-                                               relay::Value(me->GetID()),
-                                               relay::Value(int32_t{2104})}));
+    EXPECT_EQ(hits[0].args,
+              (relay::ValueArray{relay::Value(12.0f), relay::Value(true), relay::Value(me->GetID()),
+                                 relay::Value(int32_t{2104})}));
     EXPECT_TRUE(shooter.Calls(rpc::RpcDamage).empty());
     EXPECT_TRUE(shooter.Calls(rpc::RpcBombDamage).empty());
 
     // Shots go to all, with the owner of the local view as the shooter.
     NetworkManager::SendShot({0, 1, 0}, {0, 0, 1}, 15.0f);
     ASSERT_TRUE(Until([&] { return shooter.Calls(rpc::RpcShot).size() == 1; }));
-    EXPECT_EQ(shooter.Calls(rpc::RpcShot)[0].args[3], relay::Value(NetworkManager::GetLocalActor()));
+    EXPECT_EQ(shooter.Calls(rpc::RpcShot)[0].args[3],
+              relay::Value(NetworkManager::GetLocalActor()));
     NetworkManager::SendShot(nullptr, 1, {0, 0, 0}, {0, 0, 1}, 0.0f);  // nothing, no crash
 }
 
@@ -283,10 +305,10 @@ TEST_F(RelayLink, TheSlotsHearTheRelaysEvents) {
     PeerInGameRoom("unheard");
     NetworkManager::Disconnect();
     ASSERT_TRUE(Until([&] { return heard.back() == "disconnected"; }));
-    EXPECT_EQ(heard, (std::vector<std::string>{"master server", "lobby", "entered late",
-                                               "left host", "master " + std::to_string(
-                                                   NetworkManager::GetLocalActor()),
-                                               "disconnected"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"master server", "lobby", "entered late", "left host",
+                                        "master " + std::to_string(NetworkManager::GetLocalActor()),
+                                        "disconnected"}));
 }
 
 }  // namespace

@@ -127,9 +127,9 @@ protected:
         testsupport::HarnessOptions options;
         options.step = step;
         h = std::make_unique<testsupport::EngineHarness>(options);
-        if (net) NetworkManager::SetTransportFactory([this](const relay::ClientSettings&) {
-            return net->NewTransport();
-        });
+        if (net)
+            NetworkManager::SetTransportFactory(
+                [this](const relay::ClientSettings&) { return net->NewTransport(); });
         PlayManager::Initialize();
         NetworkManager::Initialize();
         TeamManager::Initialize();
@@ -166,8 +166,9 @@ protected:
         p.client->AddListener(&p);
         p.Identity(nickname, type);
         const auto& where = services::ServiceEndpoints::Get();
-        EXPECT_TRUE(user.empty() ? p->Connect(where.relayHost, where.relayPort)
-                                 : p->Connect(where.relayHost, where.relayPort, user, TicketFor(user)));
+        EXPECT_TRUE(user.empty()
+                        ? p->Connect(where.relayHost, where.relayPort)
+                        : p->Connect(where.relayHost, where.relayPort, user, TicketFor(user)));
         EXPECT_TRUE(Until([&] { return p->State() == relay::ClientState::Connected; }));
         return p;
     }
@@ -247,15 +248,15 @@ private:
                 const relay::ValueArray& data = view->GetInstantiationData();
                 if (type == UNIT_TYPE::AI && !data.empty()) c->id = data[0].AsInt();
                 MatchWideReceivers::Register(*view);
-                view->RegisterRpc<int32_t>(
-                    rpc::RpcTeamNumber, [this, c, view](int32_t team, const RpcInfo&) {
-                        c->teamNumber = team;
-                        teamNumbers[view->GetViewID()].push_back(team);
-                        if (c->type == UNIT_TYPE::USER && view->IsMine()) {
-                            TeamManager::SetTeam(team);
-                            TeamManager::SetStart(true);
-                        }
-                    });
+                view->RegisterRpc<int32_t>(rpc::RpcTeamNumber,
+                                           [this, c, view](int32_t team, const RpcInfo&) {
+                                               c->teamNumber = team;
+                                               teamNumbers[view->GetViewID()].push_back(team);
+                                               if (c->type == UNIT_TYPE::USER && view->IsMine()) {
+                                                   TeamManager::SetTeam(team);
+                                                   TeamManager::SetStart(true);
+                                               }
+                                           });
                 roster.Add(c);
                 if (type == UNIT_TYPE::USER && view->IsMine()) {
                     roster.local = c;

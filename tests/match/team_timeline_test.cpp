@@ -37,7 +37,8 @@ protected:
             ASSERT_TRUE(Until([&] { return p.joined; }));
             p.SpawnPlayer();
         }
-        ASSERT_TRUE(Until([&] { return roster.Live(roster.players).size() == size_t(1 + others); }));
+        ASSERT_TRUE(
+            Until([&] { return roster.Live(roster.players).size() == size_t(1 + others); }));
     }
     size_t Bots() { return roster.GetAICount(); }
     bool StartSet() { return NetworkManager::CheckCustomProperties("start"); }
