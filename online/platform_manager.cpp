@@ -13,9 +13,13 @@
 
 namespace {
 
-const char* Flag(bool b) { return b ? "True" : "False"; }
+const char* Flag(bool b) {
+    return b ? "True" : "False";
+}
 
-services::PlatformServices& Services() { return services::PlatformServices::Get(); }
+services::PlatformServices& Services() {
+    return services::PlatformServices::Get();
+}
 
 }  // namespace
 
@@ -49,7 +53,9 @@ void PlatformManager::Later(std::function<void()> fn) {
 
 // --- sign-in ---
 
-bool PlatformManager::IsConnectedGameService() { return Services().account().isAuthenticated(); }
+bool PlatformManager::IsConnectedGameService() {
+    return Services().account().isAuthenticated();
+}
 
 void PlatformManager::ConnectGameService() {
     services::GameServicesAccount& account = Services().account();
@@ -58,9 +64,8 @@ void PlatformManager::ConnectGameService() {
         Later([] { OnGameServiceAuthenticate(false, "no local game-services user"); });
         return;
     }
-    account.Authenticate([](bool success, std::string error) {
-        OnGameServiceAuthenticate(success, error);
-    });
+    account.Authenticate(
+        [](bool success, std::string error) { OnGameServiceAuthenticate(success, error); });
 }
 
 void PlatformManager::OnGameServiceAuthenticate(bool success, const std::string& error) {
@@ -172,7 +177,9 @@ void PlatformManager::LoadGameData(const std::string& name) {
     });
 }
 
-void PlatformManager::FailLoad() { LoadResult.Invoke("", "", false); }
+void PlatformManager::FailLoad() {
+    LoadResult.Invoke("", "", false);
+}
 
 std::string PlatformManager::GetString(const std::string& bytes) {
     std::u16string units;

@@ -27,7 +27,9 @@ void AbilityManager::Initialize() {
     _instance = FindOrCreateHolder<AbilityManager>("AbilityManager");
 }
 
-void AbilityManager::Clear() { InitLevel(); }
+void AbilityManager::Clear() {
+    InitLevel();
+}
 
 void AbilityManager::InitLevel() {
     _zombieDic.Clear();
@@ -61,7 +63,9 @@ bool AbilityManager::IsWeaponAbility(ABILITY type) {
     }
 }
 
-int AbilityManager::GetLevel(ABILITY type) { return GetLevel(PlayTypeHook::Current(), type); }
+int AbilityManager::GetLevel(ABILITY type) {
+    return GetLevel(PlayTypeHook::Current(), type);
+}
 
 int AbilityManager::GetLevel(PLAY_TYPE pType, ABILITY aType) {
     const LevelDic* dic = Dic(pType);
@@ -96,7 +100,9 @@ void AbilityManager::ApplyToWeapons(PLAY_TYPE pType, ABILITY aType) {
         WeaponManager::UpgradeSyncWithAbility();
 }
 
-float AbilityManager::GetValue(ABILITY type) { return GetValue(PlayTypeHook::Current(), type); }
+float AbilityManager::GetValue(ABILITY type) {
+    return GetValue(PlayTypeHook::Current(), type);
+}
 
 float AbilityManager::GetValue(PLAY_TYPE pType, ABILITY aType) {
     if (IsWeaponAbility(aType)) return 0.0f;
@@ -113,9 +119,13 @@ const AbilityManager::LevelDic* AbilityManager::GetLevelDic() {
     return GetLevelDic(PlayTypeHook::Current());
 }
 
-const AbilityManager::LevelDic* AbilityManager::GetLevelDic(PLAY_TYPE pType) { return Dic(pType); }
+const AbilityManager::LevelDic* AbilityManager::GetLevelDic(PLAY_TYPE pType) {
+    return Dic(pType);
+}
 
-void AbilityManager::Save() { UserManager::Save(); }
+void AbilityManager::Save() {
+    UserManager::Save();
+}
 
 namespace {
 
@@ -140,8 +150,9 @@ void LoadList(pugi::xml_node list, PLAY_TYPE pType, AbilityManager::LevelDic& di
         auto type = static_cast<ABILITY>(*id);
         if (dic.Contains(type)) continue;  // the first entry wins
         int level = std::max(*lv, 1);
-        const AbilityData* data = pType == PLAY_TYPE::ZOMBIE ? DataManager::GetZombieAbilityData(type)
-                                                             : DataManager::GetHumanAbilityData(type);
+        const AbilityData* data = pType == PLAY_TYPE::ZOMBIE
+                                      ? DataManager::GetZombieAbilityData(type)
+                                      : DataManager::GetHumanAbilityData(type);
         if (data && data->_max >= 1) level = std::min(level, data->_max);
         dic.InsertOrAssign(type, level);
     }

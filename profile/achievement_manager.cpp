@@ -43,13 +43,21 @@ void AchievementManager::Add(ACHIEVEMENT_TYPE type, int value) {
     }
 }
 
-const AchievementData* AchievementManager::GetCurrentData() { return _data; }
+const AchievementData* AchievementManager::GetCurrentData() {
+    return _data;
+}
 
-int64_t AchievementManager::GetCount() { return _count; }
+int64_t AchievementManager::GetCount() {
+    return _count;
+}
 
-bool AchievementManager::IsRecevedReward() { return _received; }
+bool AchievementManager::IsRecevedReward() {
+    return _received;
+}
 
-bool AchievementManager::IsCompleteAchievement() { return _data && _count >= _data->_value; }
+bool AchievementManager::IsCompleteAchievement() {
+    return _data && _count >= _data->_value;
+}
 
 const AchievementData* AchievementManager::GetNextData() {
     return DataManager::GetNextAchievementData(_data ? _data->_id : 0);
@@ -70,9 +78,13 @@ void AchievementManager::NextAchievement() {
     _lastId = _data->_id;
 }
 
-void AchievementManager::Save() { UserManager::Save(); }
+void AchievementManager::Save() {
+    UserManager::Save();
+}
 
-void AchievementManager::Load() { UserManager::Load(); }
+void AchievementManager::Load() {
+    UserManager::Load();
+}
 
 void AchievementManager::Save(pugi::xml_document* doc, pugi::xml_node root) {
     if (!doc || !root) return;
@@ -88,7 +100,8 @@ bool AchievementManager::Load(pugi::xml_node root) {
     if (pugi::xml_node a = root.child("achievement")) {
         if (auto id = valuetext::ParseInt32(a.attribute("id").value())) _lastId = *id;
         if (auto count = valuetext::ParseInt64(a.attribute("count").value())) _count = *count;
-        if (auto received = valuetext::ParseBool(a.attribute("received").value())) _received = *received;
+        if (auto received = valuetext::ParseBool(a.attribute("received").value()))
+            _received = *received;
         _data = DataManager::GetAchievementData(static_cast<int>(_lastId));
     }
     engine::Log::Debugf("Achievement load success ({}/{}/{})", _lastId, _count,

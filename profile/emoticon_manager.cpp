@@ -37,14 +37,18 @@ void EmoticonManager::Clear() {
     InitMount();
 }
 
-void EmoticonManager::InitCollection() { _collectionList = DefaultIds(); }
+void EmoticonManager::InitCollection() {
+    _collectionList = DefaultIds();
+}
 
 void EmoticonManager::InitMount() {
     InitMountSlotMax();
     InitMountedList();
 }
 
-void EmoticonManager::InitMountSlotMax() { _maxSlot = MAX_SLOT; }
+void EmoticonManager::InitMountSlotMax() {
+    _maxSlot = MAX_SLOT;
+}
 
 void EmoticonManager::InitMountedList() {
     _mountedList.clear();
@@ -81,7 +85,9 @@ void EmoticonManager::Mount(int slot, int emoticonId) {
     _mountedList[slot] = emoticonId;
 }
 
-bool EmoticonManager::IsMounted(int emoticonId) { return FindSlot(emoticonId) >= 0; }
+bool EmoticonManager::IsMounted(int emoticonId) {
+    return FindSlot(emoticonId) >= 0;
+}
 
 int EmoticonManager::FindSlot(int emoticonId) {
     auto it = std::find(_mountedList.begin(), _mountedList.end(), emoticonId);
@@ -93,9 +99,13 @@ void EmoticonManager::Unmount(int emoticonId) {
     if (slot >= 0) _mountedList[slot] = -1;
 }
 
-std::vector<int> EmoticonManager::GetMountedList() { return _mountedList; }
+std::vector<int> EmoticonManager::GetMountedList() {
+    return _mountedList;
+}
 
-int EmoticonManager::GetMaxSlot() { return _maxSlot; }
+int EmoticonManager::GetMaxSlot() {
+    return _maxSlot;
+}
 
 bool EmoticonManager::CheckNoti() {
     for (const EmoticonData* e : DataManager::GetEmoticonList(EMOTICON_TYPE::BUY))
@@ -103,7 +113,9 @@ bool EmoticonManager::CheckNoti() {
     return false;
 }
 
-void EmoticonManager::Save() { UserManager::Save(); }
+void EmoticonManager::Save() {
+    UserManager::Save();
+}
 
 void EmoticonManager::Save(pugi::xml_document* doc, pugi::xml_node root) {
     if (!doc || !root) return;
@@ -134,7 +146,8 @@ bool EmoticonManager::Load(pugi::xml_node root) {
             _maxSlot = std::clamp(*max, MAX_SLOT, kMaxLoadedSlot);
         _maxSlot = std::max(_maxSlot, MAX_SLOT);
         for (pugi::xml_node e : slots.children("emoticon"))
-            if (auto id = valuetext::ParseInt32(e.attribute("id").value())) _mountedList.push_back(*id);
+            if (auto id = valuetext::ParseInt32(e.attribute("id").value()))
+                _mountedList.push_back(*id);
         if (_mountedList.empty()) InitMountedList();
     } else {
         InitMount();

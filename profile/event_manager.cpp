@@ -16,7 +16,8 @@
 #include "profile/value_text.h"
 #include "profile/weapon_manager.h"
 
-const bool EventManager::_resetRegistered = engine::StaticReset::Register(&EventManager::ResetStatics);
+const bool EventManager::_resetRegistered =
+    engine::StaticReset::Register(&EventManager::ResetStatics);
 
 void EventManager::ResetStatics() {
     _instance.reset();
@@ -28,9 +29,13 @@ void EventManager::ResetStatics() {
     _popupSetup = nullptr;
 }
 
-void EventManager::SetPopupSetup(PopupSetup setup) { _popupSetup = std::move(setup); }
+void EventManager::SetPopupSetup(PopupSetup setup) {
+    _popupSetup = std::move(setup);
+}
 
-void EventManager::Awake() { _instance = this; }
+void EventManager::Awake() {
+    _instance = this;
+}
 
 void EventManager::Start() {
     _startTime = 0;
@@ -38,7 +43,9 @@ void EventManager::Start() {
     CheckCurrentEvent(false);
 }
 
-int64_t EventManager::GetGapTime() { return Util::GetSystemTime() - _startTime; }
+int64_t EventManager::GetGapTime() {
+    return Util::GetSystemTime() - _startTime;
+}
 
 void EventManager::Drop() {
     _currentData = nullptr;
@@ -89,7 +96,8 @@ void EventManager::SetCurrentData(const PurchaseEventData* data) {
             Drop();
             return;
         }
-        if (const WeaponData* weapon = DataManager::GetWeaponData(id)) _weaponData.push_back(weapon);
+        if (const WeaponData* weapon = DataManager::GetWeaponData(id))
+            _weaponData.push_back(weapon);
     }
     if (skinOwned || (_skinData.empty() && _weaponData.empty())) Drop();
 }
@@ -116,7 +124,8 @@ void EventManager::ShowEventPopup() {
 }
 
 const PurchaseEventData* EventManager::EventPurchase(const ShopData* shopData) {
-    if (!_currentData || !_shopData || !shopData || _shopData->_index != shopData->_index) return nullptr;
+    if (!_currentData || !_shopData || !shopData || _shopData->_index != shopData->_index)
+        return nullptr;
     for (int32_t id : _currentData->_skinList)
         if (!SkinManager::IsCollected(id)) SkinManager::Collect(id);
     for (int32_t id : _currentData->_weaponList)
@@ -131,7 +140,8 @@ void EventManager::Save() {
     pugi::xml_document doc;
     pugi::xml_node event = doc.append_child("save").append_child("event");
     event.append_attribute("time").set_value(valuetext::Int(_startTime).c_str());
-    if (_currentData) event.append_attribute("id").set_value(valuetext::Int(_currentData->_id).c_str());
+    if (_currentData)
+        event.append_attribute("id").set_value(valuetext::Int(_currentData->_id).c_str());
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
     engine::Log::Debugf("event save : {}", out.str());

@@ -29,15 +29,20 @@ bool CopyOver(const fs::path& src, const fs::path& dst) {
     }
     std::string error;
     if (engine::files::CopyFileAtomic(src, dst, &error)) return true;
-    engine::Log::Errorf("cannot keep {} as {}: {}", src.filename().string(), dst.filename().string(), error);
+    engine::Log::Errorf("cannot keep {} as {}: {}", src.filename().string(),
+                        dst.filename().string(), error);
     return false;
 }
 
 }  // namespace
 
-std::string BackupName(std::string_view file) { return std::string(file) + ".bak"; }
+std::string BackupName(std::string_view file) {
+    return std::string(file) + ".bak";
+}
 
-std::string CorruptName(std::string_view file) { return std::string(file) + ".corrupt"; }
+std::string CorruptName(std::string_view file) {
+    return std::string(file) + ".corrupt";
+}
 
 bool KeepBackup(std::string_view file, const std::function<bool(std::string_view line)>& isGood) {
     std::optional<std::string> line = Util::ReadRawFromFile(file);
@@ -46,7 +51,8 @@ bool KeepBackup(std::string_view file, const std::function<bool(std::string_view
 }
 
 bool KeepCorrupt(std::string_view file) {
-    return CopyOver(Util::PathForDocumentsFile(file), Util::PathForDocumentsFile(CorruptName(file)));
+    return CopyOver(Util::PathForDocumentsFile(file),
+                    Util::PathForDocumentsFile(CorruptName(file)));
 }
 
 bool RestoreBackup(std::string_view file) {

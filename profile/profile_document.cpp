@@ -118,10 +118,10 @@ struct WeaponKillNames {
 };
 // The file's order, which puts AR before SG.
 constexpr WeaponKillNames kWeaponKillNames[] = {
-    {WEAPON_DETAIL::HG, "hgk", "bhgk"},           {WEAPON_DETAIL::SMG, "smgk", "bsmgk"},
-    {WEAPON_DETAIL::AR, "ark", "bark"},           {WEAPON_DETAIL::SG, "sgk", "bsgk"},
-    {WEAPON_DETAIL::SR, "srk", "bsrk"},           {WEAPON_DETAIL::RPG, "rpgk", "brpgk"},
-    {WEAPON_DETAIL::MINIGUN, "mink", "bmink"},   {WEAPON_DETAIL::GRENADE, "gnk", "bgnk"},
+    {WEAPON_DETAIL::HG, "hgk", "bhgk"},        {WEAPON_DETAIL::SMG, "smgk", "bsmgk"},
+    {WEAPON_DETAIL::AR, "ark", "bark"},        {WEAPON_DETAIL::SG, "sgk", "bsgk"},
+    {WEAPON_DETAIL::SR, "srk", "bsrk"},        {WEAPON_DETAIL::RPG, "rpgk", "brpgk"},
+    {WEAPON_DETAIL::MINIGUN, "mink", "bmink"}, {WEAPON_DETAIL::GRENADE, "gnk", "bgnk"},
 };
 
 // An attribute a list entry is read by.
@@ -139,7 +139,8 @@ std::optional<std::string> CheckAttrs(pugi::xml_node node, std::initializer_list
             continue;
         }
         if (!Reads(rule.kind, attr.value()))
-            return fmt::format("\"{}\" of \"{}\" is not {}", rule.name, node.name(), KindName(rule.kind));
+            return fmt::format("\"{}\" of \"{}\" is not {}", rule.name, node.name(),
+                               KindName(rule.kind));
     }
     return std::nullopt;
 }
@@ -149,7 +150,8 @@ std::optional<std::string> CheckFields(pugi::xml_node node, const std::vector<Fi
         pugi::xml_attribute attr = node.attribute(field.name);
         Kind kind = KindOf(field.target);
         if (attr && !Reads(kind, attr.value()))
-            return fmt::format("\"{}\" of \"{}\" is not {}", field.name, node.name(), KindName(kind));
+            return fmt::format("\"{}\" of \"{}\" is not {}", field.name, node.name(),
+                               KindName(kind));
     }
     return std::nullopt;
 }
@@ -239,13 +241,15 @@ std::optional<std::string> ProfileDocument::Parse(std::string_view text, pugi::x
         return fault;
     if (auto fault = CheckAttrs(save.child("emoticon_slot_list"), {{"max", Kind::Int32, false}}))
         return fault;
-    if (auto fault = CheckEntries(save, "emoticon_slot_list", "emoticon", {{"id", Kind::Int32, true}}))
+    if (auto fault =
+            CheckEntries(save, "emoticon_slot_list", "emoticon", {{"id", Kind::Int32, true}}))
         return fault;
     for (const char* list : {"ability_list", "zombie_ability_list"})
         if (auto fault = CheckEntries(save, list, "ability",
                                       {{"id", Kind::Int32, true}, {"lv", Kind::Int32, true}}))
             return fault;
-    if (auto fault = CheckEntries(save, "skin_list", "skin", {{"id", Kind::Int32, false}})) return fault;
+    if (auto fault = CheckEntries(save, "skin_list", "skin", {{"id", Kind::Int32, false}}))
+        return fault;
     if (auto fault = CheckEntries(save, "weapon_list", "weapon",
                                   {{"type", Kind::Int32, true}, {"id", Kind::Int32, true}}))
         return fault;
@@ -253,10 +257,12 @@ std::optional<std::string> ProfileDocument::Parse(std::string_view text, pugi::x
         if (auto fault = CheckAttrs(upgrade, {{"type", Kind::Int32, true}}))
             return "weapon_upgrade_list: " + *fault;
         for (pugi::xml_node level : upgrade.children("upgrade_level"))
-            if (auto fault = CheckAttrs(level, {{"type", Kind::Int32, true}, {"lv", Kind::Int32, true}}))
+            if (auto fault =
+                    CheckAttrs(level, {{"type", Kind::Int32, true}, {"lv", Kind::Int32, true}}))
                 return "weapon_upgrade_list: " + *fault;
     }
-    if (auto fault = CheckEntries(save, "collected_weapon_list", "weapon", {{"id", Kind::Int32, true}}))
+    if (auto fault =
+            CheckEntries(save, "collected_weapon_list", "weapon", {{"id", Kind::Int32, true}}))
         return fault;
     if (auto fault = CheckAttrs(save.child("achievement"), {{"id", Kind::Int32, false},
                                                             {"count", Kind::Int64, false},
@@ -281,5 +287,6 @@ void ProfileDocument::ReadRecord(pugi::xml_node save) {
         if (pugi::xml_attribute attr = info.attribute(field.name)) Read(field.target, attr.value());
     if (pugi::xml_node zombie = save.child("z_info"))
         for (const Field& field : ProfileFields::ZombieInfo())
-            if (pugi::xml_attribute attr = zombie.attribute(field.name)) Read(field.target, attr.value());
+            if (pugi::xml_attribute attr = zombie.attribute(field.name))
+                Read(field.target, attr.value());
 }

@@ -36,9 +36,13 @@ void SkinManager::Clear() {
     InitCollection();
 }
 
-void SkinManager::InitMount() { _mountedId = 0; }
+void SkinManager::InitMount() {
+    _mountedId = 0;
+}
 
-void SkinManager::InitCollection() { _collectionList.assign(1, 0); }
+void SkinManager::InitCollection() {
+    _collectionList.assign(1, 0);
+}
 
 void SkinManager::Mount(int id) {
     if (!IsCollected(id) || IsMounted(id)) return;
@@ -46,11 +50,17 @@ void SkinManager::Mount(int id) {
     WeaponManager::SkinMounted();
 }
 
-bool SkinManager::IsMounted(int id) { return _mountedId == id; }
+bool SkinManager::IsMounted(int id) {
+    return _mountedId == id;
+}
 
-int SkinManager::GetMountedID() { return _mountedId; }
+int SkinManager::GetMountedID() {
+    return _mountedId;
+}
 
-const SkinData* SkinManager::GetMountedData() { return DataManager::GetSkinData(_mountedId); }
+const SkinData* SkinManager::GetMountedData() {
+    return DataManager::GetSkinData(_mountedId);
+}
 
 void SkinManager::Collect(int id) {
     if (!IsCollected(id)) _collectionList.push_back(id);
@@ -85,7 +95,9 @@ void SkinManager::SkinReward(int id) {
     PopupManager::Popup(popup);
 }
 
-void SkinManager::Save() { UserManager::Save(); }
+void SkinManager::Save() {
+    UserManager::Save();
+}
 
 void SkinManager::Save(pugi::xml_document* doc, pugi::xml_node root) {
     if (!doc || !root) return;
@@ -111,7 +123,8 @@ bool SkinManager::Load(pugi::xml_node root) {
 }
 
 bool SkinManager::LoadMount(pugi::xml_node root) {
-    auto id = root ? valuetext::ParseInt32(root.child("info").attribute("skin").value()) : std::nullopt;
+    auto id =
+        root ? valuetext::ParseInt32(root.child("info").attribute("skin").value()) : std::nullopt;
     if (!id) {
         InitMount();
         return false;

@@ -19,7 +19,8 @@
 #include "profile/skin_manager.h"
 #include "profile/weapon_manager.h"
 
-const bool UserManager::_resetRegistered = engine::StaticReset::Register(&UserManager::ResetStatics);
+const bool UserManager::_resetRegistered =
+    engine::StaticReset::Register(&UserManager::ResetStatics);
 
 void UserManager::ResetStatics() {
     _instance.reset();
@@ -79,7 +80,8 @@ void UserManager::Clear() {
     _playCount = 0;
     _food = 0;
     _firstRun = true;
-    _nickname = std::string(DEFAULT_NICKNAME) + "_" + std::to_string(engine::Random::Range(0, 100000));
+    _nickname =
+        std::string(DEFAULT_NICKNAME) + "_" + std::to_string(engine::Random::Range(0, 100000));
     _roomName.clear();
     _adTime = {};
     _adLevel = 1;
@@ -125,7 +127,9 @@ bool UserManager::UseZombieFood(int64_t v) {
 
 // --- league points ---
 
-int UserManager::GetExp(MAIN_MODE mode) { return _exp[static_cast<size_t>(mode)]; }
+int UserManager::GetExp(MAIN_MODE mode) {
+    return _exp[static_cast<size_t>(mode)];
+}
 
 void UserManager::AddExp(MAIN_MODE mode, int gap) {
     int& exp = _exp[static_cast<size_t>(mode)];
@@ -180,9 +184,13 @@ bool AddWithBest(T& total, T& best, T value) {
 }
 }  // namespace
 
-bool UserManager::AddZombieKillCount(int kill) { return AddWithBest(_zombieKillCount, _bestZombieKill, kill); }
+bool UserManager::AddZombieKillCount(int kill) {
+    return AddWithBest(_zombieKillCount, _bestZombieKill, kill);
+}
 
-bool UserManager::AddPlayTime(float time) { return AddWithBest(_playTime, _bestPlayTime, time); }
+bool UserManager::AddPlayTime(float time) {
+    return AddWithBest(_playTime, _bestPlayTime, time);
+}
 
 void UserManager::AddWeaponKillCount(WEAPON_DETAIL weapon, int kill) {
     _weaponKillCount.TryInsert(weapon, 0);

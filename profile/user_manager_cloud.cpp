@@ -2,13 +2,15 @@
 // with their waiting overlay and result popups.
 
 #include "foundation/popups/popup_manager.h"
+#include "online/platform_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/stored_form.h"
-#include "online/platform_manager.h"
 #include "profile/user_manager.h"
 
 namespace {
-const char* Flag(bool b) { return b ? "True" : "False"; }
+const char* Flag(bool b) {
+    return b ? "True" : "False";
+}
 }  // namespace
 
 void UserManager::SaveToCloud() {
@@ -78,6 +80,10 @@ void UserManager::CloudLoadResult(const std::string& key, const std::string& dat
     PopupManager::OKPopup(1, "cloud_load_success", &UserManager::LoadSuccessPopupCallback);
 }
 
-void UserManager::LoadSuccessPopupCallback(int, const std::string&) { OnLoadFinish.Invoke(true); }
+void UserManager::LoadSuccessPopupCallback(int, const std::string&) {
+    OnLoadFinish.Invoke(true);
+}
 
-void UserManager::LoadFailurePopupCallback(int, const std::string&) { OnLoadFinish.Invoke(false); }
+void UserManager::LoadFailurePopupCallback(int, const std::string&) {
+    OnLoadFinish.Invoke(false);
+}

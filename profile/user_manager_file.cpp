@@ -20,7 +20,9 @@
 
 namespace {
 
-bool IsGoodLine(std::string_view line) { return UserManager::IsLoadableLine(line); }
+bool IsGoodLine(std::string_view line) {
+    return UserManager::IsLoadableLine(line);
+}
 
 // The decoded text of a stored file that loads as a profile; the reason
 // otherwise ("" for a missing file).
@@ -131,7 +133,8 @@ bool UserManager::Load() {
         if (backup.text) {
             // Put back too, so the next upload or cloud copy sends good data.
             if (keptcopies::RestoreBackup(SAVE_FILE))
-                engine::Log::Errorf("{} restored from {}", SAVE_FILE, keptcopies::BackupName(SAVE_FILE));
+                engine::Log::Errorf("{} restored from {}", SAVE_FILE,
+                                    keptcopies::BackupName(SAVE_FILE));
             file = std::move(backup);
         } else {
             engine::Log::Errorf("no good {}; the profile starts anew",
@@ -155,4 +158,6 @@ void UserManager::SaveToFile(const std::optional<std::string>& data) {
     Util::WriteRawToFile(*data, SAVE_FILE);
 }
 
-std::optional<std::string> UserManager::LoadFromFile() { return Util::ReadRawFromFile(SAVE_FILE); }
+std::optional<std::string> UserManager::LoadFromFile() {
+    return Util::ReadRawFromFile(SAVE_FILE);
+}

@@ -9,9 +9,13 @@
 
 namespace valuetext {
 
-std::string Int(int64_t v) { return fmt::format("{}", v); }
+std::string Int(int64_t v) {
+    return fmt::format("{}", v);
+}
 
-const char* Bool(bool v) { return v ? "True" : "False"; }
+const char* Bool(bool v) {
+    return v ? "True" : "False";
+}
 
 std::string Float(float v) {
     if (std::isnan(v)) return "NaN";
@@ -50,8 +54,12 @@ std::optional<T> ParseInteger(std::string_view text) {
 }
 }  // namespace
 
-std::optional<int32_t> ParseInt32(std::string_view text) { return ParseInteger<int32_t>(text); }
-std::optional<int64_t> ParseInt64(std::string_view text) { return ParseInteger<int64_t>(text); }
+std::optional<int32_t> ParseInt32(std::string_view text) {
+    return ParseInteger<int32_t>(text);
+}
+std::optional<int64_t> ParseInt64(std::string_view text) {
+    return ParseInteger<int64_t>(text);
+}
 
 std::optional<float> ParseFloat(std::string_view text) {
     float v = 0;

@@ -17,10 +17,14 @@ namespace {
 
 constexpr int kWeaponDetailCount = static_cast<int>(EnumCount<WEAPON_DETAIL>::value);
 
-bool IsBonusWeapon(const WeaponData& w) { return w._getType == GET_TYPE::SKIN_BONUS; }
+bool IsBonusWeapon(const WeaponData& w) {
+    return w._getType == GET_TYPE::SKIN_BONUS;
+}
 
 // The skin whose id a bonus weapon's _value names.
-int GrantingSkin(const WeaponData& w) { return static_cast<int>(w._value); }
+int GrantingSkin(const WeaponData& w) {
+    return static_cast<int>(w._value);
+}
 
 bool IsPlayableClass(WEAPON_DETAIL type) {
     return type >= WEAPON_DETAIL::HG && type <= WEAPON_DETAIL::MINIGUN;
@@ -59,7 +63,8 @@ void WeaponManager::InitMount() {
     _mountedDic.Clear();
     for (const auto& entry : DataManager::GetWeaponDic()) {
         const WeaponData& w = entry.value;
-        if (w.IsBaseWeapon() && !_mountedDic.Contains(w._detail)) _mountedDic.InsertOrAssign(w._detail, w._id);
+        if (w.IsBaseWeapon() && !_mountedDic.Contains(w._detail))
+            _mountedDic.InsertOrAssign(w._detail, w._id);
     }
 }
 
@@ -69,7 +74,9 @@ void WeaponManager::InitCollection() {
         if (entry.value.IsBaseWeapon()) _collectionList.push_back(entry.value._id);
 }
 
-void WeaponManager::Save() { UserManager::Save(); }
+void WeaponManager::Save() {
+    UserManager::Save();
+}
 
 void WeaponManager::Save(pugi::xml_document* doc, pugi::xml_node root) {
     if (!doc || !root) return;
@@ -91,7 +98,9 @@ void WeaponManager::SaveMount(pugi::xml_node root) {
 void WeaponManager::SaveCollectoin(pugi::xml_node root) {
     pugi::xml_node list = root.append_child("collected_weapon_list");
     for (int32_t id : _collectionList)
-        if (id > 0) list.append_child("weapon").append_attribute("id").set_value(valuetext::Int(id).c_str());
+        if (id > 0)
+            list.append_child("weapon").append_attribute("id").set_value(
+                valuetext::Int(id).c_str());
 }
 
 bool WeaponManager::Load(pugi::xml_node root) {
@@ -111,13 +120,14 @@ bool WeaponManager::LoadCollection(pugi::xml_node root) {
     _collectionList.clear();
     for (pugi::xml_node w : list.children("weapon")) {
         auto id = valuetext::ParseInt32(w.attribute("id").value());
-        if (id && std::find(_collectionList.begin(), _collectionList.end(), *id) == _collectionList.end())
+        if (id &&
+            std::find(_collectionList.begin(), _collectionList.end(), *id) == _collectionList.end())
             _collectionList.push_back(*id);
     }
     for (const auto& entry : DataManager::GetWeaponDic()) {
         const WeaponData& w = entry.value;
-        if (w.IsBaseWeapon() &&
-            std::find(_collectionList.begin(), _collectionList.end(), w._id) == _collectionList.end())
+        if (w.IsBaseWeapon() && std::find(_collectionList.begin(), _collectionList.end(), w._id) ==
+                                    _collectionList.end())
             _collectionList.push_back(w._id);
     }
     return true;
@@ -180,7 +190,9 @@ int WeaponManager::GetMountedID(WEAPON_DETAIL type) {
     return weapon ? weapon->_id : 0;
 }
 
-bool WeaponManager::IsMounted(int weaponId) { return IsMounted(DataManager::GetWeaponData(weaponId)); }
+bool WeaponManager::IsMounted(int weaponId) {
+    return IsMounted(DataManager::GetWeaponData(weaponId));
+}
 
 bool WeaponManager::IsMounted(const WeaponData* weapon) {
     if (!weapon) return false;

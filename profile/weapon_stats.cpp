@@ -44,7 +44,8 @@ float WeaponManager::GetValue(const WeaponData* weapon, WEAPON_VALUE vType, bool
     }
     if (inAbility) value += GetAbilityValue(vType);
     if (inSkin)
-        if (const SkinData* skin = SkinManager::GetMountedData()) value += GetSkinValue(skin, weapon, vType);
+        if (const SkinData* skin = SkinManager::GetMountedData())
+            value += GetSkinValue(skin, weapon, vType);
     return value;
 }
 
@@ -54,11 +55,13 @@ float WeaponManager::GetValue(WEAPON_DETAIL wType, WEAPON_VALUE vType, bool inUp
 }
 
 float WeaponManager::GetAbilityValue(WEAPON_VALUE vType) {
-    if (vType == WEAPON_VALUE::HEADSHOT_POWER) return AbilityManager::GetValue(ABILITY::HEADSHOT_DAMAG);
+    if (vType == WEAPON_VALUE::HEADSHOT_POWER)
+        return AbilityManager::GetValue(ABILITY::HEADSHOT_DAMAG);
     return 0.0f;
 }
 
-float WeaponManager::GetSkinValue(const SkinData* skin, const WeaponData* weapon, WEAPON_VALUE vType) {
+float WeaponManager::GetSkinValue(const SkinData* skin, const WeaponData* weapon,
+                                  WEAPON_VALUE vType) {
     if (!skin || !weapon) return 0.0f;
     const float v = skin->_value;
     const WEAPON_DETAIL d = weapon->_detail;
@@ -69,7 +72,9 @@ float WeaponManager::GetSkinValue(const SkinData* skin, const WeaponData* weapon
         case SKIN::HUNTER:
             return d == WEAPON_DETAIL::AR && vType == HEADSHOT_RATE ? v / 100.0f : 0.0f;
         case SKIN::SPIKE:
-            return d == WEAPON_DETAIL::GRENADE && weapon->_name == "Grenade" && vType == POWER ? v : 0.0f;
+            return d == WEAPON_DETAIL::GRENADE && weapon->_name == "Grenade" && vType == POWER
+                       ? v
+                       : 0.0f;
         case SKIN::SINGER:
             return d == WEAPON_DETAIL::SMG && vType == HEADSHOT_RATE ? v / 100.0f : 0.0f;
         case SKIN::MYSTERY:

@@ -89,7 +89,8 @@ void WeaponManager::Upgrade::Save(pugi::xml_document* doc, pugi::xml_node elem) 
     if (!doc || !elem) return;
     for (const auto& entry : _levelDic) {
         pugi::xml_node level = elem.append_child("upgrade_level");
-        level.append_attribute("type").set_value(valuetext::Int(static_cast<int>(entry.key)).c_str());
+        level.append_attribute("type").set_value(
+            valuetext::Int(static_cast<int>(entry.key)).c_str());
         level.append_attribute("lv").set_value(valuetext::Int(entry.value.GetLevel()).c_str());
     }
 }
@@ -103,14 +104,17 @@ void WeaponManager::Upgrade::Load(pugi::xml_node elem) {
         IsReady(vType, true);
         UpgradeLevel* record = _levelDic.Find(vType);
         int level = std::max(*lv, 0);
-        if (const WeaponUpgradeData* row = record->data()) level = std::min(level, std::max(row->_max, 0));
+        if (const WeaponUpgradeData* row = record->data())
+            level = std::min(level, std::max(row->_max, 0));
         record->SetLevel(level);
     }
 }
 
 // --- class-level operations ---
 
-void WeaponManager::InitUpgrade() { _upgradeDic.Clear(); }
+void WeaponManager::InitUpgrade() {
+    _upgradeDic.Clear();
+}
 
 bool WeaponManager::IsUpgradeReady(WEAPON_DETAIL wType, bool withInit) {
     if (_upgradeDic.Contains(wType)) return true;
@@ -173,7 +177,8 @@ void WeaponManager::SaveUpgrade(pugi::xml_document* doc, pugi::xml_node root) {
     pugi::xml_node list = root.append_child("weapon_upgrade_list");
     for (const auto& entry : _upgradeDic) {
         pugi::xml_node upgrade = list.append_child("weapon_upgrade");
-        upgrade.append_attribute("type").set_value(valuetext::Int(static_cast<int>(entry.key)).c_str());
+        upgrade.append_attribute("type").set_value(
+            valuetext::Int(static_cast<int>(entry.key)).c_str());
         entry.value.Save(doc, upgrade);
     }
 }

@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         PlatformManager::Initialize();
         PlatformManager::SaveResult.Add([this](bool ok) { saves.push_back(ok); });
-        PlatformManager::LoadResult.Add(
-            [this](const std::string& k, const std::string& d, bool ok) { loads.emplace_back(k, d, ok); });
+        PlatformManager::LoadResult.Add([this](const std::string& k, const std::string& d,
+                                               bool ok) { loads.emplace_back(k, d, ok); });
     }
     services::PlatformServices& ps() { return services::PlatformServices::Get(); }
     // Runs frames until the answers settle; every answer comes on a later frame.
@@ -90,7 +90,8 @@ TEST_F(PlatformCloud, EveryLoadFailureIsOneFalse) {
     const Case cases[] = {
         {"sign-in refused", [](services::Faults& f) { f.signInFails = true; }},
         {"sync fails", [](services::Faults& f) { f.syncFails = true; }},
-        {"saved-games sign-in refused", [](services::Faults& f) { f.savedGamesSignInFails = true; }},
+        {"saved-games sign-in refused",
+         [](services::Faults& f) { f.savedGamesSignInFails = true; }},
         {"saved game does not open", [](services::Faults& f) { f.savedGameOpenFails = true; }},
         {"saved game does not read", [](services::Faults& f) { f.savedGameReadFails = true; }},
     };
@@ -129,7 +130,8 @@ TEST_F(PlatformCloud, TheProfileTextIsNeverLogged) {
     testsupport::LogCapture log;
     PlatformManager::Save("k", std::string("SECRET-PROFILE-LINE"));
     Settle();
-    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
     EXPECT_TRUE(log.Contains("Data : 19 characters"));
 }
 

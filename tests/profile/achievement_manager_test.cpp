@@ -49,7 +49,8 @@ TEST_F(Achievements, AfterTheLastOneTheChainIsEmptyAndReloadsAsTaken) {
 }
 
 TEST_F(Achievements, AStoredIdTheTableLacksLeavesNoneCurrent) {
-    ASSERT_TRUE(Util::WriteStringToFile(R"(<save><info/><achievement id="4" count="3"/></save>)", "save_v1.dat"));
+    ASSERT_TRUE(Util::WriteStringToFile(R"(<save><info/><achievement id="4" count="3"/></save>)",
+                                        "save_v1.dat"));
     ASSERT_TRUE(UserManager::Load());
     EXPECT_EQ(AchievementManager::GetCurrentData(), nullptr);
     AchievementManager::Add(ACHIEVEMENT_TYPE::ZOMBIE_KILL, 1);

@@ -32,8 +32,10 @@ protected:
     void SetUp() override {
         ProfileTest::SetUp();
         for (const char* path : {"UI/StarterEventUI", "UI/PurchaseEventUI"})
-            engine::Resources::RegisterTemplate(path, [](engine::GameObject& r) { uikit::MakeScreenCanvas(r); });
-        EventManager::SetPopupSetup([this](engine::GameObject& popup) { shown.push_back(popup.name()); });
+            engine::Resources::RegisterTemplate(
+                path, [](engine::GameObject& r) { uikit::MakeScreenCanvas(r); });
+        EventManager::SetPopupSetup(
+            [this](engine::GameObject& popup) { shown.push_back(popup.name()); });
     }
     // The lobby's object, through its first frame.
     void EnterLobby() {
@@ -73,7 +75,8 @@ TEST_F(SaleEvents, TheFifthMatchStartsAStarterOffer) {
     EXPECT_EQ(EventManager::_skinData[0]->_id, 2);
     ASSERT_EQ(EventManager::_weaponData.size(), 1u);
     EXPECT_EQ(EventManager::_weaponData[0]->_id, 4101);
-    EXPECT_EQ(StoredText("e_s.dat"), "<save><event time=\"" + std::to_string(Now()) + "\" id=\"1\"/></save>");
+    EXPECT_EQ(StoredText("e_s.dat"),
+              "<save><event time=\"" + std::to_string(Now()) + "\" id=\"1\"/></save>");
     EXPECT_EQ(shown, (std::vector<std::string>{"StarterEventUI(Clone)"}));
     EXPECT_EQ(EventManager::GetGapTime(), 0);
 }
@@ -123,7 +126,7 @@ TEST_F(SaleEvents, ARegularOfferFromFifteenPlaysAndAFailedDrawTriesAgain) {
     DrawPosition(1);  // offer 3: its pack is not in the shop
     EXPECT_FALSE(EventManager::CheckCurrentEvent(true));
     EXPECT_EQ(StoredText("e_s.dat"), R"(<save><event time="0"/></save>)");  // start time unchanged
-    DrawPosition(0);  // offer 2
+    DrawPosition(0);                                                        // offer 2
     ASSERT_TRUE(EventManager::CheckCurrentEvent(true));
     EXPECT_EQ(EventManager::GetCurrentData(), Offer(2));
     EXPECT_EQ(shown, (std::vector<std::string>{"PurchaseEventUI(Clone)"}));
@@ -142,7 +145,8 @@ TEST_F(SaleEvents, BuyingTheOffersPackGrantsItsItems) {
     EXPECT_TRUE(SkinManager::IsCollected(2));
     EXPECT_TRUE(WeaponManager::IsCollected(4101));
     EXPECT_EQ(EventManager::GetCurrentData(), nullptr);
-    EXPECT_EQ(StoredText("e_s.dat"), "<save><event time=\"" + std::to_string(Now()) + "\"/></save>");
+    EXPECT_EQ(StoredText("e_s.dat"),
+              "<save><event time=\"" + std::to_string(Now()) + "\"/></save>");
     EXPECT_EQ(UserManager::_saveCount, 0);  // the profile is the caller's to save
 }
 

@@ -78,7 +78,7 @@ TEST_F(ProfileCopies, ARestoreWritesTheCopyUnchangedAndTellsOnceWhenClosed) {
     EXPECT_EQ(WaitForPopup(), "cloud_load_success");
     EXPECT_EQ(profiletest::TopPopup()->id(), 1);
     EXPECT_EQ(UserManager::LoadFromFile(), line);
-    EXPECT_TRUE(told.empty());  // told when the popup closes
+    EXPECT_TRUE(told.empty());          // told when the popup closes
     EXPECT_TRUE(PopupManager::Back());  // the back key counts as closing
     EXPECT_EQ(told, (std::vector<bool>{true}));
     ASSERT_TRUE(UserManager::Load());

@@ -15,11 +15,16 @@ using profiletest::ProfileTest;
 class ProfileFile : public ProfileTest {
 protected:
     // Writes a profile document as the save file, in the stored form.
-    void WriteProfile(const std::string& xml) { ASSERT_TRUE(Util::WriteStringToFile(xml, "save_v1.dat")); }
-    void WriteRawLine(const std::string& line) { ASSERT_TRUE(Util::WriteRawToFile(line, "save_v1.dat")); }
+    void WriteProfile(const std::string& xml) {
+        ASSERT_TRUE(Util::WriteStringToFile(xml, "save_v1.dat"));
+    }
+    void WriteRawLine(const std::string& line) {
+        ASSERT_TRUE(Util::WriteRawToFile(line, "save_v1.dat"));
+    }
     std::vector<int> Mounts() {
         std::vector<int> ids;
-        for (int d = 1; d <= 8; ++d) ids.push_back(WeaponManager::GetMountedID(static_cast<WEAPON_DETAIL>(d)));
+        for (int d = 1; d <= 8; ++d)
+            ids.push_back(WeaponManager::GetMountedID(static_cast<WEAPON_DETAIL>(d)));
         return ids;
     }
 };
@@ -118,13 +123,14 @@ TEST_F(ProfileFile, EmoticonSlotCountsAreKeptBetweenFourAndSixteen) {
 }
 
 TEST_F(ProfileFile, AbilityEntriesAreReadWithinTheirRecords) {
-    WriteProfile(R"(<save><info/><ability_list>)"
-                 R"(<ability id="6" lv="0"/>)"    // level 0 loads as 1
-                 R"(<ability id="6" lv="4"/>)"    // a repeat is ignored
-                 R"(<ability id="0" lv="3"/><ability id="-2" lv="3"/><ability id="43" lv="3"/>)"
-                 R"(<ability id="10" lv="99"/>)"  // above the record's maximum of 5
-                 R"(<ability id="25" lv="7"/>)"   // no record: kept as stored
-                 R"(</ability_list><zombie_ability_list><ability id="6" lv="30"/></zombie_ability_list></save>)");
+    WriteProfile(
+        R"(<save><info/><ability_list>)"
+        R"(<ability id="6" lv="0"/>)"  // level 0 loads as 1
+        R"(<ability id="6" lv="4"/>)"  // a repeat is ignored
+        R"(<ability id="0" lv="3"/><ability id="-2" lv="3"/><ability id="43" lv="3"/>)"
+        R"(<ability id="10" lv="99"/>)"  // above the record's maximum of 5
+        R"(<ability id="25" lv="7"/>)"   // no record: kept as stored
+        R"(</ability_list><zombie_ability_list><ability id="6" lv="30"/></zombie_ability_list></save>)");
     ASSERT_TRUE(UserManager::Load());
     const AbilityManager::LevelDic& human = *AbilityManager::GetLevelDic(PLAY_TYPE::HUMAN);
     ASSERT_EQ(human.size(), 3u);
@@ -155,39 +161,45 @@ TEST_F(ProfileFile, TheOwnedListKeepsEachIdOnceAndAppendsTheBaseWeapons) {
                  R"(</collected_weapon_list></save>)");
     ASSERT_TRUE(UserManager::Load());
     UserManager::Save();
-    EXPECT_NE(StoredText("save_v1.dat")
-                  .find(R"(<collected_weapon_list><weapon id="4301"/><weapon id="2102"/><weapon id="555"/>)"
-                        R"(<weapon id="2101"/><weapon id="2103"/><weapon id="2104"/><weapon id="2105"/>)"
-                        R"(<weapon id="2106"/><weapon id="2107"/><weapon id="2108"/><weapon id="2110"/>)"
-                        R"(</collected_weapon_list>)"),
-              std::string::npos);
+    EXPECT_NE(
+        StoredText("save_v1.dat")
+            .find(
+                R"(<collected_weapon_list><weapon id="4301"/><weapon id="2102"/><weapon id="555"/>)"
+                R"(<weapon id="2101"/><weapon id="2103"/><weapon id="2104"/><weapon id="2105"/>)"
+                R"(<weapon id="2106"/><weapon id="2107"/><weapon id="2108"/><weapon id="2110"/>)"
+                R"(</collected_weapon_list>)"),
+        std::string::npos);
 }
 
 TEST_F(ProfileFile, UpgradesAreLiftedToTheWeaponAbilitiesAndKeptWithinTheirRows) {
-    WriteProfile(R"(<save><info/><ability_list><ability id="23" lv="3"/><ability id="1" lv="2"/></ability_list>)"
-                 R"(<weapon_upgrade_list>)"
-                 R"(<weapon_upgrade type="1"><upgrade_level type="1" lv="1"/></weapon_upgrade>)"
-                 R"(<weapon_upgrade type="4"><upgrade_level type="1" lv="99"/><upgrade_level type="2" lv="-4"/>)"
-                 R"(<upgrade_level type="5" lv="7"/><upgrade_level type="12" lv="1"/></weapon_upgrade>)"
-                 R"(</weapon_upgrade_list></save>)");
+    WriteProfile(
+        R"(<save><info/><ability_list><ability id="23" lv="3"/><ability id="1" lv="2"/></ability_list>)"
+        R"(<weapon_upgrade_list>)"
+        R"(<weapon_upgrade type="1"><upgrade_level type="1" lv="1"/></weapon_upgrade>)"
+        R"(<weapon_upgrade type="4"><upgrade_level type="1" lv="99"/><upgrade_level type="2" lv="-4"/>)"
+        R"(<upgrade_level type="5" lv="7"/><upgrade_level type="12" lv="1"/></weapon_upgrade>)"
+        R"(</weapon_upgrade_list></save>)");
     ASSERT_TRUE(UserManager::Load());
     using WD = WEAPON_DETAIL;
     using WV = WEAPON_VALUE;
     EXPECT_EQ(WeaponManager::GetUpgradeLevel(WD::HG, WV::POWER), 3);  // HG_POWER 3 over stored 1
-    EXPECT_EQ(WeaponManager::GetUpgradeLevel(WD::AR, WV::TIME), 2);   // AR ability 2 over stored -4 (read as 0)
-    EXPECT_EQ(WeaponManager::GetUpgradeLevel(WD::AR, WV::POWER), 10);  // the row's maximum
+    EXPECT_EQ(WeaponManager::GetUpgradeLevel(WD::AR, WV::TIME),
+              2);  // AR ability 2 over stored -4 (read as 0)
+    EXPECT_EQ(WeaponManager::GetUpgradeLevel(WD::AR, WV::POWER), 10);         // the row's maximum
     EXPECT_EQ(WeaponManager::GetUpgradeLevel(WD::AR, WV::HEADSHOT_RATE), 7);  // no row to bound it
 
     // A stored level above the ability's stays.
-    WriteProfile(R"(<save><info/><ability_list><ability id="23" lv="3"/></ability_list><weapon_upgrade_list>)"
-                 R"(<weapon_upgrade type="1"><upgrade_level type="1" lv="5"/></weapon_upgrade></weapon_upgrade_list></save>)");
+    WriteProfile(
+        R"(<save><info/><ability_list><ability id="23" lv="3"/></ability_list><weapon_upgrade_list>)"
+        R"(<weapon_upgrade type="1"><upgrade_level type="1" lv="5"/></weapon_upgrade></weapon_upgrade_list></save>)");
     ASSERT_TRUE(UserManager::Load());
     EXPECT_EQ(WeaponManager::GetUpgradeLevel(WD::HG, WV::POWER), 5);
 }
 
 TEST_F(ProfileFile, SkinsAndTheAchievementAreRestoredAsStored) {
-    WriteProfile(R"(<save><info skin="20"/><skin_list><skin/><skin id="2"/><skin id="2"/></skin_list>)"
-                 R"(<achievement id="2" count="9" received="true"/></save>)");
+    WriteProfile(
+        R"(<save><info skin="20"/><skin_list><skin/><skin id="2"/><skin id="2"/></skin_list>)"
+        R"(<achievement id="2" count="9" received="true"/></save>)");
     ASSERT_TRUE(UserManager::Load());
     EXPECT_EQ(SkinManager::GetMountedID(), 20);  // worn even though not owned
     EXPECT_FALSE(SkinManager::IsCollected(20));
@@ -245,13 +257,13 @@ TEST_F(DamagedProfile, ABadFileIsKeptAsideAndTheBackupLoaded) {
     std::string badNumber = plain;
     badNumber.replace(badNumber.find(R"(food="600")"), 10, R"(food="6x0")");
     const std::string damaged[] = {
-        good.substr(0, good.size() / 2),                        // truncated
-        altered,                                                // altered
-        engine::EncodeStored("this is not XML"),                // not XML
-        engine::EncodeStored("<save><inf"),                     // cut XML
-        engine::EncodeStored(badNumber),                        // a value of the wrong kind
-        engine::EncodeStored("<profile><info/></profile>"),     // another layout
-        "<save><info food=\"1\"/></save>",                      // not in the stored form
+        good.substr(0, good.size() / 2),                     // truncated
+        altered,                                             // altered
+        engine::EncodeStored("this is not XML"),             // not XML
+        engine::EncodeStored("<save><inf"),                  // cut XML
+        engine::EncodeStored(badNumber),                     // a value of the wrong kind
+        engine::EncodeStored("<profile><info/></profile>"),  // another layout
+        "<save><info food=\"1\"/></save>",                   // not in the stored form
     };
     for (const std::string& line : damaged) {
         UserManager::Save();  // the backup is now the 600-coin file

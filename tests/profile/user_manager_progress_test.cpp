@@ -26,10 +26,10 @@ TEST_F(UserProgress, LevelAndRateFollowTheLeaguePoints) {
         int level;
         float rate;
     };
-    const Row rows[] = {{0, 1, 0.0f},        {900, 1, 0.0f},    {901, 1, -0.99f}, {950, 1, -0.5f},
-                        {999, 1, -0.01f},    {1000, 1, 0.0f},   {1050, 1, 0.5f},  {1099, 1, 0.99f},
-                        {1100, 2, 0.0f},     {2899, 19, 0.99f}, {2900, 20, 0.0f}, {2999, 20, 0.99f},
-                        {3000, 20, 1.0f},    {5000, 20, 1.0f}};
+    const Row rows[] = {{0, 1, 0.0f},     {900, 1, 0.0f},    {901, 1, -0.99f}, {950, 1, -0.5f},
+                        {999, 1, -0.01f}, {1000, 1, 0.0f},   {1050, 1, 0.5f},  {1099, 1, 0.99f},
+                        {1100, 2, 0.0f},  {2899, 19, 0.99f}, {2900, 20, 0.0f}, {2999, 20, 0.99f},
+                        {3000, 20, 1.0f}, {5000, 20, 1.0f}};
     for (const Row& row : rows) {
         for (MAIN_MODE mode : {MAIN_MODE::SOLO, MAIN_MODE::TEAM, MAIN_MODE::ZOMBIE}) {
             SetExp(mode, row.points);
@@ -53,7 +53,8 @@ TEST_F(UserProgress, LeaguePointsAfterAMatch) {
     };
     for (const Row& row : rows) {
         SetExp(row.mode, row.current);
-        EXPECT_EQ(UserManager::CalcExp(row.mode, row.point), row.expected) << row.current << " " << row.point;
+        EXPECT_EQ(UserManager::CalcExp(row.mode, row.point), row.expected)
+            << row.current << " " << row.point;
     }
     SetExp(MAIN_MODE::TEAM, 30);
     UserManager::AddExp(MAIN_MODE::TEAM, -50);

@@ -13,9 +13,18 @@ TEST(ValueText, FloatsInTheGeneralFormWithSevenDigits) {
         const char* text;
     };
     const Row rows[] = {
-        {0.0f, "0"},          {-0.0f, "0"},           {0.5f, "0.5"},          {123.25f, "123.25"},
-        {0.1f, "0.1"},        {100.0f, "100"},        {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
-        {-2.5f, "-2.5"},      {0.0001f, "0.0001"},    {0.00001f, "1E-05"},    {1.0f / 3.0f, "0.3333333"},
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {0.5f, "0.5"},
+        {123.25f, "123.25"},
+        {0.1f, "0.1"},
+        {100.0f, "100"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "1.234568E+07"},
+        {-2.5f, "-2.5"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {1.0f / 3.0f, "0.3333333"},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(valuetext::Float(row.value), row.text);
@@ -43,10 +52,14 @@ TEST(ValueText, ReadsOnlyWholeValuesOfTheirKind) {
 
 TEST(ValueText, TypedTextKeepsWhatXmlCanHold) {
     EXPECT_EQ(valuetext::XmlSafe("Ann \"<&>\"\t\n\r 김"), "Ann \"<&>\"\t\n\r 김");
-    EXPECT_EQ(valuetext::XmlSafe(std::string("a\x01" "b\x1f", 4)), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(valuetext::XmlSafe(std::string("a\x01"
+                                             "b\x1f",
+                                             4)),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
     EXPECT_EQ(valuetext::XmlSafe(std::string("x\0y", 3)), "x\xEF\xBF\xBDy");
-    EXPECT_EQ(valuetext::XmlSafe("bad\xFF"), "bad\xEF\xBF\xBD");       // not UTF-8
-    EXPECT_EQ(valuetext::XmlSafe("\xEF\xBF\xBF"), "\xEF\xBF\xBD");     // U+FFFF
+    EXPECT_EQ(valuetext::XmlSafe("bad\xFF"), "bad\xEF\xBF\xBD");    // not UTF-8
+    EXPECT_EQ(valuetext::XmlSafe("\xEF\xBF\xBF"), "\xEF\xBF\xBD");  // U+FFFF
 }
 
 }  // namespace

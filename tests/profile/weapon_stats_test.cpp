@@ -41,7 +41,8 @@ TEST_F(WeaponStats, ANewProfileHasNoUpgrades) {
 
 TEST_F(WeaponStats, AnUpgradeCountsForEveryWeaponOfItsClass) {
     WeaponManager::SetUpgradeLevel(WD::AR, WV::POWER, 1);
-    EXPECT_FLOAT_EQ(WeaponManager::GetValue(W(2104), WV::POWER, true, false, false), 14.0f);  // 12 + 2
+    EXPECT_FLOAT_EQ(WeaponManager::GetValue(W(2104), WV::POWER, true, false, false),
+                    14.0f);  // 12 + 2
     EXPECT_FLOAT_EQ(WeaponManager::GetValue(W(4101), WV::POWER, true, false, false), 17.0f);
     EXPECT_FLOAT_EQ(WeaponManager::GetValue(W(4101), WV::POWER, false, false, false), 15.0f);
     EXPECT_FLOAT_EQ(WeaponManager::GetValue(W(2101), WV::POWER, true, false, false), 10.0f);
@@ -59,7 +60,8 @@ TEST_F(WeaponStats, AnUpgradeCountsForEveryWeaponOfItsClass) {
 TEST_F(WeaponStats, AbilityAndSkinBonuses) {
     AbilityManager::LevelUp(PLAY_TYPE::HUMAN, ABILITY::HEADSHOT_DAMAG);
     EXPECT_FLOAT_EQ(WeaponManager::GetValue(W(2101), WV::HEADSHOT_POWER, false, true, false), 2.1f);
-    EXPECT_FLOAT_EQ(WeaponManager::GetValue(W(2101), WV::HEADSHOT_POWER, false, false, false), 2.0f);
+    EXPECT_FLOAT_EQ(WeaponManager::GetValue(W(2101), WV::HEADSHOT_POWER, false, false, false),
+                    2.0f);
 
     Wear(29);  // Goody: +5 power on every weapon
     EXPECT_FLOAT_EQ(WeaponManager::GetValue(W(2101), WV::POWER, false, false, true), 15.0f);
@@ -89,13 +91,17 @@ TEST_F(WeaponStats, BarsAndComparisonColours) {
     EXPECT_FLOAT_EQ(WeaponManager::GetRate(WV::POWER, 25.0f, 0.0f), 0.0f);
     EXPECT_FLOAT_EQ(WeaponManager::GetRate(WV::POWER, -4.0f, 100.0f), 0.0f);
     EXPECT_FLOAT_EQ(WeaponManager::GetRate(WV::NONE, 25.0f, 100.0f), 0.0f);
-    EXPECT_FLOAT_EQ(WeaponManager::GetRate(W(2101), WV::POWER, false, false, false), std::sqrt(0.1f));
+    EXPECT_FLOAT_EQ(WeaponManager::GetRate(W(2101), WV::POWER, false, false, false),
+                    std::sqrt(0.1f));
 
     EXPECT_EQ(WeaponManager::GetValueColor(0.2f, 0.3f, WV::TIME), WeaponManager::VALUE_HIGH_COLOR);
     EXPECT_EQ(WeaponManager::GetValueColor(0.2f, 0.3f, WV::POWER), WeaponManager::VALUE_LOW_COLOR);
-    EXPECT_EQ(WeaponManager::GetValueColor(0.3f, 0.3f, WV::POWER), WeaponManager::VALUE_NORMAL_COLOR);
-    EXPECT_EQ(WeaponManager::GetValueColor(std::nanf(""), 0.3f, WV::POWER), WeaponManager::VALUE_NORMAL_COLOR);
-    EXPECT_EQ(WeaponManager::GetValueColor(0.2f, 0.3f, WV::NONE), WeaponManager::VALUE_NORMAL_COLOR);
+    EXPECT_EQ(WeaponManager::GetValueColor(0.3f, 0.3f, WV::POWER),
+              WeaponManager::VALUE_NORMAL_COLOR);
+    EXPECT_EQ(WeaponManager::GetValueColor(std::nanf(""), 0.3f, WV::POWER),
+              WeaponManager::VALUE_NORMAL_COLOR);
+    EXPECT_EQ(WeaponManager::GetValueColor(0.2f, 0.3f, WV::NONE),
+              WeaponManager::VALUE_NORMAL_COLOR);
     EXPECT_EQ(WeaponManager::GetValueColor(W(4101), W(2104), WV::POWER, false, false, false),
               WeaponManager::VALUE_HIGH_COLOR);
 }
