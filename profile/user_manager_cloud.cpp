@@ -32,6 +32,8 @@ void UserManager::LoadFromCloud() {
 engine::Sequence UserManager::CloudSave() {
     PopupManager::EnableLoadingUI();
     co_await engine::EndOfFrame();
+    // One handler at a time, so a repeated request cannot answer twice.
+    PlatformManager::SaveResult.Remove(_cloudSaveToken);
     _cloudSaveToken = PlatformManager::SaveResult.Add(&UserManager::CloudSaveResult);
     PlatformManager::Save(KEY, LoadFromFile());
 }
@@ -48,6 +50,7 @@ engine::Sequence UserManager::CloudLoad() {
     PopupManager::EnableLoadingUI();
     co_await engine::WaitSeconds(3.0f);
     co_await engine::EndOfFrame();
+    PlatformManager::LoadResult.Remove(_cloudLoadToken);
     _cloudLoadToken = PlatformManager::LoadResult.Add(&UserManager::CloudLoadResult);
     PlatformManager::Load(KEY);
 }
