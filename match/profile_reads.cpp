@@ -1,17 +1,17 @@
 #include "match/profile_reads.h"
 
-// The profile managers that own these values (UserManager, SkinManager,
-// AbilityManager) are not in the profile library yet; until they are, a
-// player goes to the relay with no nickname, skin 0 and no ability levels.
+#include "profile/ability_manager.h"
+#include "profile/skin_manager.h"
+#include "profile/user_manager.h"
 
 std::string ProfileReads::Nickname() {
-    return {};
+    return UserManager::GetNickname();
 }
 
 int ProfileReads::MountedSkinId() {
-    return 0;
+    return SkinManager::GetMountedID();
 }
 
-int ProfileReads::AbilityLevel(ABILITY) {
-    return 0;
+int ProfileReads::AbilityLevel(ABILITY ability) {
+    return AbilityManager::GetLevel(ability);
 }

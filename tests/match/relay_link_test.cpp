@@ -6,6 +6,9 @@
 
 #include "foundation/data/records/weapon_data.h"
 #include "match/network_view.h"
+#include "profile/ability_manager.h"
+#include "profile/skin_manager.h"
+#include "profile/user_manager.h"
 #include "tests/match/relay_match.h"
 
 namespace {
@@ -39,14 +42,21 @@ protected:
 TEST_F(RelayLink, AGuestUnlessTheBackendOffersATicket) {
     testsupport::LogCapture log;
     PlayManager::SetPlayType(PLAY_TYPE::ZOMBIE);
+    UserManager::SetNickname("PLAYER_4821");
+    SkinManager::Collect(12);
+    SkinManager::Mount(12);
+    AbilityManager::SetLevel(PLAY_TYPE::ZOMBIE, ABILITY::ACID_DAMAGE, 3);
+    AbilityManager::SetLevel(PLAY_TYPE::ZOMBIE, ABILITY::DASH_SPEED, 1);
+    AbilityManager::SetLevel(PLAY_TYPE::HUMAN, ABILITY::AR, 5);  // another play type's
     GameInRoom();
     EXPECT_EQ(NetworkManager::GetClient()->UserId().rfind("guest-", 0), 0u);
     // The player table every other client reads.
     PlainPeer& peer = PeerInGameRoom();
     const relay::Player* game = peer->FindPlayer(NetworkManager::GetLocalActor());
     ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->properties, (relay::Properties{{"s", relay::Value("0")},
-                                                   {"a", relay::Value("")},
+    EXPECT_EQ(game->nickname, "PLAYER_4821");
+    EXPECT_EQ(game->properties, (relay::Properties{{"s", relay::Value("12")},
+                                                   {"a", relay::Value("36,1;38,3")},
                                                    {"z", relay::Value(int32_t{1})}}));
     NetworkManager::Disconnect();
     ASSERT_TRUE(Until([] {
