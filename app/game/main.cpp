@@ -16,6 +16,7 @@
 #include "foundation/data/load_game_data.h"
 #include "foundation/popups/popup_templates.h"
 #include "lobby/lobby_interface.h"
+#include "profile/profile_templates.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -80,6 +81,7 @@ int Run(const app::GameOptions& opt) {
     }
     RegisterPopupTemplates();
     RegisterLobbyInterface();
+    RegisterProfileTemplates();
     app::RegisterBootScene();
     engine::SceneManager::LoadScene(app::kFirstScene);
 

@@ -15,6 +15,7 @@ EngineHarness::EngineHarness(HarnessOptions options)
     config.dataDir = dataDir_;
     config.wallClock = wallClock_;
     config.device.language = options.language;
+    config.device.platform = options.platform;
     config.device.screenWidth = options.screenWidth;
     config.device.screenHeight = options.screenHeight;
     config.device.dataFolder = saveDir_;

@@ -21,6 +21,7 @@ struct HarnessOptions {
     uint64_t seed = 12345;
     double step = 1.0 / 60.0;
     engine::SystemLanguage language = engine::SystemLanguage::English;
+    engine::PlatformKind platform = engine::PlatformKind::LinuxDesktop;
     int screenWidth = 1136;
     int screenHeight = 640;
     // Read resources from here instead of a fresh temporary folder (tests of
