@@ -3,8 +3,10 @@
 #include "foundation/popups/popup_manager.h"
 #include "foundation/ui_kit/ui_kit.h"
 #include "lobby/achievement_reward_ui.h"
+#include "lobby/purchase_event_ui.h"
 #include "lobby/shop_ui.h"
 #include "platform/core/resources.h"
+#include "profile/event_manager.h"
 
 namespace {
 
@@ -50,6 +52,32 @@ void BuildAchievementReward(engine::GameObject& root) {
     ok->onClick.AddListener([ui] { ui->OnClickOK(); });
 }
 
+// The offer window; the starter layout is the same window with its own look.
+void BuildPurchaseEvent(engine::GameObject& root) {
+    uikit::MakeScreenCanvas(root);
+    engine::GameObject* dim = uikit::AddPanel(root.transform(), "Dim");
+    engine::GameObject* window = uikit::AddElement(dim->transform(), "Window", {0, 0}, {1000, 560});
+    window->AddComponent<engine::Image>();
+    auto* ui = root.AddComponent<PurchaseEventUI>();
+    ui->_shopIcon = uikit::AddImage(window->transform(), "ShopIcon", {-380, 120}, {140, 140});
+    ui->_shopValue = uikit::AddText(window->transform(), "ShopValue", "", {-380, 20}, {200, 40});
+    for (int i = 0; i < PurchaseEventUI::kPlaces; ++i) {
+        std::string n = std::to_string(i);
+        float x = -150.0f + 160.0f * static_cast<float>(i);
+        ui->_skinIcon.push_back(uikit::AddImage(window->transform(), "SkinIcon" + n, {x, 150}, {110, 110}));
+        ui->_skinName.push_back(uikit::AddText(window->transform(), "SkinName" + n, "", {x, 80}, {150, 30}, 20));
+        ui->_skinValue.push_back(uikit::AddText(window->transform(), "SkinValue" + n, "", {x, 50}, {150, 30}, 20));
+        ui->_weaponIcon.push_back(uikit::AddImage(window->transform(), "WeaponIcon" + n, {x, -40}, {110, 110}));
+        ui->_weaponName.push_back(uikit::AddText(window->transform(), "WeaponName" + n, "", {x, -110}, {150, 30}, 20));
+        ui->_weaponValue.push_back(uikit::AddText(window->transform(), "WeaponValue" + n, "", {x, -140}, {150, 30}, 20));
+    }
+    ui->_time = uikit::AddText(window->transform(), "Time", "", {0, 230}, {200, 40});
+    engine::Button* buy = uikit::AddButton(window->transform(), "BuyButton", "shop_buy", {0, -220}, {240, 70});
+    buy->onClick.AddListener([ui] { ui->Buy(); });
+    engine::Button* close = uikit::AddButton(window->transform(), "CloseButton", "close", {460, 240}, {70, 70});
+    close->onClick.AddListener([ui] { ui->Close(); });
+}
+
 }  // namespace
 
 void RegisterLobbyInterface() {
@@ -58,6 +86,11 @@ void RegisterLobbyInterface() {
     Resources::RegisterTemplate(ShopUI::kZombieCellPath, BuildShopCell);
     Resources::RegisterTemplate("UI/ShopUI", BuildShop);
     Resources::RegisterTemplate("UI/AchievementRewardUI", BuildAchievementReward);
+    Resources::RegisterTemplate("UI/StarterEventUI", BuildPurchaseEvent);
+    Resources::RegisterTemplate("UI/PurchaseEventUI", BuildPurchaseEvent);
+    EventManager::SetPopupSetup([](engine::GameObject& popup) {
+        if (auto* ui = popup.GetComponent<PurchaseEventUI>()) ui->Initialize();
+    });
     PopupManager::SetShopSetup([](engine::GameObject& popup, const std::string& tab) {
         if (auto* shop = popup.GetComponent<ShopUI>()) shop->Initialize(tab);
     });

@@ -2,7 +2,7 @@
 // Everything that crosses the wire between the clients of one match: the
 // names of the remote calls with their argument types and who may send them,
 // the keys of the room and player properties, and the enumerations of the
-// property builder. match/match-protocol.md is the readable form of the
+// property builder. docs/match-protocol.md is the readable form of the
 // same table; keep the two in step.
 
 #include <optional>
