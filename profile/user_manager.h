@@ -71,8 +71,9 @@ public:
     // --- profile copies ---
     // Writes an already stored line unchanged as the file (keeping the
     // previous good file as the backup); nothing for none or empty text.
-    // The profile in memory changes only with the next Load.
-    static void SaveToFile(const std::optional<std::string>& data);
+    // The profile in memory changes only with the next Load. True only when
+    // the line was written.
+    static bool SaveToFile(const std::optional<std::string>& data);
     // The file's line exactly as stored; none when there is no file.
     static std::optional<std::string> LoadFromFile();
     // Copies the stored line to the platform cloud, with the loading overlay

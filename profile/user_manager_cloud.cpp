@@ -79,7 +79,11 @@ void UserManager::CloudLoadResult(const std::string& key, const std::string& dat
         PopupManager::OKPopup(0, "cloud_load_failure", &UserManager::LoadFailurePopupCallback);
         return;
     }
-    SaveToFile(data);
+    if (!SaveToFile(data)) {
+        // Told true, the caller would load the old file as if restored.
+        PopupManager::OKPopup(0, "cloud_load_failure", &UserManager::LoadFailurePopupCallback);
+        return;
+    }
     PopupManager::OKPopup(1, "cloud_load_success", &UserManager::LoadSuccessPopupCallback);
 }
 

@@ -152,10 +152,10 @@ bool UserManager::Load() {
     return true;
 }
 
-void UserManager::SaveToFile(const std::optional<std::string>& data) {
-    if (!data || data->empty()) return;
+bool UserManager::SaveToFile(const std::optional<std::string>& data) {
+    if (!data || data->empty()) return false;
     keptcopies::KeepBackup(SAVE_FILE, IsGoodLine);
-    Util::WriteRawToFile(*data, SAVE_FILE);
+    return Util::WriteRawToFile(*data, SAVE_FILE);
 }
 
 std::optional<std::string> UserManager::LoadFromFile() {

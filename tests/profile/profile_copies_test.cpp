@@ -5,6 +5,7 @@
 
 #include "foundation/popups/popup_manager.h"
 #include "online/platform_manager.h"
+#include "platform/core/files.h"
 #include "platform/core/stored_form.h"
 #include "platform/services/platform_services.h"
 #include "tests/profile/golden_profile.h"
@@ -129,6 +130,37 @@ TEST_F(ProfileCopies, ACopyAnsweredUnderAnotherKeyIsAFailure) {
     profiletest::TopPopup()->OnClickOK();
     EXPECT_EQ(told, (std::vector<bool>{false}));
     EXPECT_EQ(UserManager::LoadFromFile(), local);
+}
+
+TEST_F(ProfileCopies, ARestoreThatCannotBeWrittenIsAFailure) {
+    UserManager::Save();
+    const std::optional<std::string> local = UserManager::LoadFromFile();
+    const std::string copy = engine::EncodeStored(profiletest::GoldenText(5));
+    struct Case {
+        const char* name;
+        std::string cloudValue;
+        bool writeFails;
+    };
+    const Case cases[] = {
+        {"the write is interrupted", copy, true},
+        {"the copy carries a line break", copy + "\n", false},
+    };
+    for (const Case& c : cases) {
+        PutInCloud(UserManager::KEY, c.cloudValue);
+        // Joins before the restore's own handler, so the fault hits its write.
+        auto arm = PlatformManager::LoadResult.Add([&](std::string, std::string, bool) {
+            if (c.writeFails) engine::files::testing::FailNextWriteAfter(3);
+        });
+        told.clear();
+        UserManager::LoadFromCloud();
+        EXPECT_EQ(WaitForPopup(), "cloud_load_failure") << c.name;
+        PlatformManager::LoadResult.Remove(arm);
+        ASSERT_NE(profiletest::TopPopup(), nullptr) << c.name;
+        profiletest::TopPopup()->OnClickOK();
+        EXPECT_EQ(told, (std::vector<bool>{false})) << c.name;
+        EXPECT_EQ(UserManager::LoadFromFile(), local) << c.name;
+        h.Step();
+    }
 }
 
 TEST_F(ProfileCopies, TheFileOperationsMoveTheLineAsStored) {
