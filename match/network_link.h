@@ -8,6 +8,7 @@
 #include <string>
 
 #include "match/network_manager.h"
+#include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/relay/client.h"
 
@@ -19,6 +20,7 @@ struct NetworkLink {
     NetworkManager::CredentialsProvider credentials;
     OwnedCallback<> friendListUpdated;
     std::optional<std::string> pendingRoomName;  // a named join waiting for the lobby
+    engine::SequenceHandle joinRetry;            // a random join waiting to try again
     std::map<int32_t, engine::Ref<NetworkView>> views;
     std::map<int32_t, std::string> userIds;  // actor -> user id, in the current room
     std::string userIdsRoom;

@@ -162,6 +162,7 @@ bool NetworkManager::Connect(bool start) {
 void NetworkManager::Disconnect() {
     relay::Client* c = GetClient();
     if (!c) return;
+    CancelJoinRetry();
     // Nothing held for the room matters any more, and the end of the session
     // itself waits in the queue: a held queue would never finish it.
     c->SetDispatchPaused(false);
@@ -185,6 +186,7 @@ void NetworkManager::JoinRoom(int roomGrade, int retry, OnJoinRoomCallback callb
     SetPlayerProperties();
     ResetCustomProperty();
     engine::Log::Debugf("join start : retry {}", retry);
+    CancelJoinRetry();
     _joinRetryCount = retry;
     _connectRoomGrade = roomGrade;
     _joinRoomCallback = std::move(callback);
@@ -209,6 +211,7 @@ void NetworkManager::JoinRoom(int roomGrade, int retry, OnJoinRoomCallback callb
 
 void NetworkManager::JoinRoom(const std::string& name, OnJoinRoomCallback callback) {
     SetPlayerProperties();
+    CancelJoinRetry();
     _joinRoomCallback = std::move(callback);
     if (!IsConnected()) {
         L().pendingRoomName = name;
@@ -224,6 +227,7 @@ void NetworkManager::JoinRoom(const std::string& name, OnJoinRoomCallback callba
 
 void NetworkManager::ReJoinRoom(const std::string& room, OnJoinRoomCallback callback) {
     SetPlayerProperties();
+    CancelJoinRetry();
     _joinRoomCallback = std::move(callback);
     PlayManager::SetRejoin(true);
     L().pendingRoomName.reset();
@@ -236,6 +240,7 @@ void NetworkManager::ReJoinRoom(const std::string& room, OnJoinRoomCallback call
 
 void NetworkManager::CreateRoom(bool forFriends, OnJoinRoomCallback callback) {
     engine::Log::Debug("Create Room!");
+    CancelJoinRetry();
     ResetCustomProperty();
     SetPlayerProperties();
     _joinRoomCallback = std::move(callback);
@@ -276,7 +281,15 @@ const char* NetworkManager::JoinFailedMessage(int errorCode) {
 
 engine::Sequence NetworkManager::RetryJoin(int retry) {
     co_await engine::WaitSeconds(JOIN_RETRY_DELAY);
+    L().joinRetry = {};  // running now: nothing left to cancel
     JoinRoom(_connectRoomGrade, retry, _joinRoomCallback);
+}
+
+void NetworkManager::CancelJoinRetry() {
+    NetworkLink& link = L();
+    if (!link.joinRetry) return;
+    if (NetworkManager* self = Instance()) self->StopSequence(link.joinRetry);
+    link.joinRetry = {};
 }
 
 const relay::RoomState* NetworkManager::GetRoom() {
@@ -463,7 +476,7 @@ void NetworkManager::OnJoinRandomFailed(int) {
         return;
     }
     engine::Log::Debug("retry Room!");
-    StartSequence(RetryJoin(_joinRetryCount - 1));
+    L().joinRetry = StartSequence(RetryJoin(_joinRetryCount - 1));
 }
 
 void NetworkManager::OnJoinRoomFailed(int code) {

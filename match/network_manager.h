@@ -213,6 +213,8 @@ private:
     static void RememberPlayers();
     static void CreateRoomRequest(bool forFriends);
     engine::Sequence RetryJoin(int retry);
+    // Drops a random-join retry still waiting: whatever was asked since wins.
+    static void CancelJoinRetry();
 
     static engine::Ref<NetworkManager> _instance;
     static engine::Ref<NetworkView> _masterRelayView;

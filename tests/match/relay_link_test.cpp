@@ -151,6 +151,50 @@ TEST_F(RelayLink, OnlyASuccessfulJoinPausesTheQueueAndOnlyACreatedRoomMakesTheCr
         [] { return NetworkManager::GetClient()->State() == relay::ClientState::Disconnected; }));
 }
 
+TEST_F(RelayLink, APendingRetryGivesWayToWhatWasAskedSince) {
+    testsupport::LogCapture log;
+    size_t from = 0;
+    auto retrying = [&] {
+        for (size_t i = from; i < log.lines().size(); ++i)
+            if (log.lines()[i] == "retry Room!") return true;
+        return false;
+    };
+    auto disconnected = [] {
+        return NetworkManager::GetClient()->State() == relay::ClientState::Disconnected;
+    };
+    PlainPeer& host = NewPeer("host");
+    relay::RoomOptions friends;
+    friends.name = "friends-room";  // without the mode keys no random join finds it
+    ASSERT_TRUE(host->CreateRoom(friends));
+    ASSERT_TRUE(Until([&] { return host.joined; }));
+    ASSERT_TRUE(NetworkManager::Connect(false));
+    ASSERT_TRUE(Until([] { return NetworkManager::GetClient()->InLobby(); }));
+
+    // A friend's room joined while a random retry waits: the retry is dropped.
+    GameJoin(0, 4);
+    ASSERT_TRUE(Until(retrying));
+    NetworkManager::JoinRoom("friends-room", Keep());
+    ASSERT_TRUE(Until([&] { return !results.empty(); }));
+    Settle(300);  // past the retry's 3 s
+    EXPECT_EQ(results, (std::vector<std::pair<bool, int>>{{true, -1}}));
+    ASSERT_TRUE(NetworkManager::InRoom());
+    EXPECT_EQ(NetworkManager::GetRoom()->name, "friends-room");
+
+    // Leaving while a retry waits stays gone.
+    NetworkManager::Disconnect();
+    ASSERT_TRUE(Until(disconnected));
+    ASSERT_TRUE(NetworkManager::Connect(false));
+    ASSERT_TRUE(Until([] { return NetworkManager::GetClient()->InLobby(); }));
+    from = log.lines().size();
+    results.clear();
+    GameJoin(0, 4);
+    ASSERT_TRUE(Until(retrying));
+    NetworkManager::Disconnect();
+    Settle(300);
+    EXPECT_TRUE(disconnected());
+    EXPECT_TRUE(results.empty());
+}
+
 TEST_F(RelayLink, ARejoinAfterALostConnectionGoesBackToTheSameRoom) {
     GameInRoom();
     std::string room = NetworkManager::GetRoom()->name;
