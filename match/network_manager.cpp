@@ -144,7 +144,6 @@ void NetworkManager::SetTransportFactory(TransportFactory factory) {
 // ---------------------------------------------------------------- connection
 
 bool NetworkManager::Connect(bool start) {
-    _start = start;
     relay::Client* c = EnsureClient();
     if (!c) return false;
     SetPlayerProperties();
@@ -155,8 +154,12 @@ bool NetworkManager::Connect(bool start) {
     }
     std::optional<RelayCredentials> who;
     if (L().credentials) who = L().credentials();
-    return who ? c->Connect(where.relayHost, where.relayPort, who->userId, who->ticket)
-               : c->Connect(where.relayHost, where.relayPort);
+    bool accepted = who ? c->Connect(where.relayHost, where.relayPort, who->userId, who->ticket)
+                        : c->Connect(where.relayHost, where.relayPort);
+    // A refused request (one is already under way) must not change what that
+    // connection does at the lobby: its caller was told of the refusal.
+    if (accepted) _start = start;
+    return accepted;
 }
 
 void NetworkManager::Disconnect() {

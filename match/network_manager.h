@@ -64,8 +64,9 @@ public:
     static void Initialize();
 
     // ---- connection ----
-    // Stores `start` (join a room once the lobby is reached), writes the
-    // player table and asks the relay to connect; whether it was accepted.
+    // Writes the player table and asks the relay to connect; whether it was
+    // accepted. Only an accepted request stores `start` (join a room once
+    // the lobby is reached).
     static bool Connect(bool start);
     static void Disconnect();
     static bool IsConnected();

@@ -195,6 +195,17 @@ TEST_F(RelayLink, APendingRetryGivesWayToWhatWasAskedSince) {
     EXPECT_TRUE(results.empty());
 }
 
+TEST_F(RelayLink, AJoinRefusedWhileConnectingStaysRefused) {
+    // The friend panel's connect is still under way when a join is asked.
+    ASSERT_TRUE(NetworkManager::Connect(false));
+    GameJoin(0, 0);
+    EXPECT_EQ(results, (std::vector<std::pair<bool, int>>{{false, -1}}));
+    ASSERT_TRUE(Until([] { return NetworkManager::IsConnected(); }));
+    Settle(60);
+    EXPECT_EQ(results, (std::vector<std::pair<bool, int>>{{false, -1}}));
+    EXPECT_FALSE(NetworkManager::InRoom());
+}
+
 TEST_F(RelayLink, ARejoinAfterALostConnectionGoesBackToTheSameRoom) {
     GameInRoom();
     std::string room = NetworkManager::GetRoom()->name;
