@@ -72,7 +72,8 @@ public:
     static bool IsConnected();
 
     // ---- rooms ----
-    // Random join with `retry` retries 3 s apart, then a new room.
+    // Random join with `retry` retries 3 s apart, then a new room. A retry
+    // still waiting is dropped by any later join, rejoin, creation or Disconnect.
     static void JoinRoom(int roomGrade, int retry, OnJoinRoomCallback callback);
     // A room by name; asked while disconnected it connects and joins that
     // name once the lobby is reached.
