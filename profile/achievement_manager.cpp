@@ -1,4 +1,5 @@
 #include "profile/achievement_manager.h"
+#include "profile/saturating.h"
 
 #include <pugixml.hpp>
 
@@ -39,7 +40,7 @@ void AchievementManager::Add(ACHIEVEMENT_TYPE type, int value) {
     if (_data->_countType == COUNT_TYPE::HIGH) {
         if (_count < v) _count = v;
     } else {
-        _count += v;
+        _count = saturating::Add(_count, v);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "profile/event_manager.h"
+#include "profile/saturating.h"
 
 #include <sstream>
 
@@ -44,7 +45,7 @@ void EventManager::Start() {
 }
 
 int64_t EventManager::GetGapTime() {
-    return Util::GetSystemTime() - _startTime;
+    return saturating::Sub(Util::GetSystemTime(), _startTime);
 }
 
 void EventManager::Drop() {

@@ -161,9 +161,11 @@ engine::Sprite* UserManager::GetLevelIcon(MAIN_MODE mode) {
 }
 
 int UserManager::GetADReward(int reward) {
-    int r = reward * _adLevel;
+    // In 64 bits and clamped: the level comes from the profile file.
+    int64_t r = static_cast<int64_t>(reward) * _adLevel;
     float bonus = AbilityManager::GetValue(ABILITY::AD_BONUS);
-    return r + static_cast<int>(static_cast<float>(r) * bonus / 100.0f);
+    float extra = std::clamp(static_cast<float>(r) * bonus / 100.0f, -2.0e9f, 2.0e9f);
+    return saturating::ToInt(saturating::Add(r, static_cast<int64_t>(extra)));
 }
 
 // --- statistics ---

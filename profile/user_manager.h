@@ -19,6 +19,7 @@
 // and runs the cloud sequences. Nothing here saves except Save() and
 // SetRoomName.
 
+#include "profile/saturating.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -91,13 +92,13 @@ public:
 
     // --- currencies (none of these saves) ---
     static int64_t GetFood() { return _food; }
-    static void AddFood(int64_t v) { _food += v; }
+    static void AddFood(int64_t v) { _food = saturating::Add(_food, v); }
     // Pays when the balance covers it; false, changing nothing, otherwise
     // and for a negative amount.
     static bool UseFood(int64_t v);
     static void SetFood(int v) { _food = v; }
     static int64_t GetZombieFood() { return _zombieFood; }
-    static void AddZombieFood(int64_t v) { _zombieFood += v; }
+    static void AddZombieFood(int64_t v) { _zombieFood = saturating::Add(_zombieFood, v); }
     static bool UseZombieFood(int64_t v);
     static void SetZombieFood(int v) { _zombieFood = v; }
 
