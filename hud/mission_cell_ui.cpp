@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/data/data_manager.h"
+#include "foundation/strings/placeholders.h"
 #include "foundation/strings/string_manager.h"
 #include "match/match_character.h"
 #include "match/match_roster.h"
@@ -15,12 +16,6 @@ namespace {
 // A random draw avoids repeating the last mission; with too few drawable
 // records it gives up rather than loop.
 constexpr int kMaxDraws = 64;
-
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-    for (size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
 
 void Show(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.get()) o->SetActive(on);
@@ -71,13 +66,13 @@ void MissionCellUI::Take(const MissionData* data, MatchCharacter* top) {
 
 void MissionCellUI::Describe(const MissionData* data, MatchCharacter* top) {
     std::string text = StringManager::GetString("mission_" + data->_name);
-    ReplaceAll(text, "[a]", std::to_string(data->_value));
+    ReplacePlaceholder(text, "[a]", std::to_string(data->_value));
     if (data->_weapon != WEAPON_DETAIL::NONE) {
-        ReplaceAll(text, "[b]", StringManager::GetWeaponTypeString(data->_weapon));
+        ReplacePlaceholder(text, "[b]", StringManager::GetWeaponTypeString(data->_weapon));
     } else if (data->_type == MISSION_TYPE::KILL_TOP && top) {
         _missionTarget = top;
         _missionTargetObject = top->GetCharacterObject();
-        ReplaceAll(text, "[b]", top->GetNickname());
+        ReplacePlaceholder(text, "[b]", top->GetNickname());
     }
     if (engine::Text* info = _info.get()) info->SetText(std::move(text));
 }

@@ -3,7 +3,6 @@
 #include "foundation/strings/string_manager.h"
 #include "foundation/util/util.h"
 #include "platform/core/game_object.h"
-#include "platform/ui/input.h"
 
 void AchievementRewardUI::Initialize(int id, const std::string& name, int64_t reward, PopupCallback callback) {
     _id = id;
@@ -18,10 +17,4 @@ void AchievementRewardUI::Initialize(int id, const std::string& name, int64_t re
     }
 }
 
-void AchievementRewardUI::OnClickOK() {
-    PopupCallback callback = std::move(_callback);
-    _callback = nullptr;
-    if (callback) callback(_id, "ok");
-    gameObject()->SetActive(false);
-    engine::Input::ResetInputAxes();
-}
+void AchievementRewardUI::OnClickOK() { AnswerPopup(_callback, _id, "ok", *gameObject()); }

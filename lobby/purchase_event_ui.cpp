@@ -6,6 +6,7 @@
 #include "foundation/data/records/skin_data.h"
 #include "foundation/data/records/weapon_data.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/strings/placeholders.h"
 #include "foundation/strings/string_manager.h"
 #include "foundation/util/util.h"
 #include "platform/core/game_object.h"
@@ -16,9 +17,7 @@ namespace {
 
 std::string CostText(int64_t amount) {
     std::string text = StringManager::GetString("time_event_skin_cost");
-    std::string value = Util::IntToCommaString(amount);
-    for (size_t at = text.find("[a]"); at != std::string::npos; at = text.find("[a]", at + value.size()))
-        text.replace(at, 3, value);
+    ReplacePlaceholder(text, "[a]", Util::IntToCommaString(amount));
     return text;
 }
 

@@ -2,16 +2,11 @@
 
 #include "foundation/data/data_manager.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/strings/placeholders.h"
 #include "foundation/strings/string_manager.h"
 #include "foundation/util/util.h"
 #include "platform/core/game_object.h"
 #include "platform/core/static_reset.h"
-
-namespace {
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-}
-}  // namespace
 
 void ShopCellUI::ResetInfo(const ShopData* data) {
     if (data) _data = data;
@@ -19,7 +14,7 @@ void ShopCellUI::ResetInfo(const ShopData* data) {
     if (_bonus) {
         if (_data->_bonus > 0) {
             std::string text = StringManager::GetString("shop_bonus");
-            ReplaceAll(text, "[a]", std::to_string(_data->_bonus));
+            ReplacePlaceholder(text, "[a]", std::to_string(_data->_bonus));
             if (_bonusText) {
                 _bonusText->SetFont(StringManager::GetFont());
                 _bonusText->SetText(text);

@@ -20,13 +20,12 @@ void OkCancelUI::SetTarget(int id, PopupCallback callback) {
     _callback = std::move(callback);
 }
 
-void OkCancelUI::Answer(const char* button) {
-    // Taken before the call: the popup answers once, and the callback may
-    // show another popup or even reuse this one.
-    PopupCallback callback = std::move(_callback);
-    _callback = nullptr;
-    if (callback) callback(_id, button);
-    gameObject()->SetActive(false);
-    // The touch that closed the popup must not reach the controls behind it.
+void AnswerPopup(PopupCallback& callback, int id, const char* button, engine::GameObject& popup) {
+    PopupCallback taken = std::move(callback);
+    callback = nullptr;
+    if (taken) taken(id, button);
+    popup.SetActive(false);
     engine::Input::ResetInputAxes();
 }
+
+void OkCancelUI::Answer(const char* button) { AnswerPopup(_callback, _id, button, *gameObject()); }
