@@ -4,7 +4,8 @@
 #include "foundation/util/util.h"
 #include "platform/core/game_object.h"
 
-void AchievementRewardUI::Initialize(int id, const std::string& name, int64_t reward, PopupCallback callback) {
+void AchievementRewardUI::Initialize(int id, const std::string& name, int64_t reward,
+                                     PopupCallback callback) {
     _id = id;
     _callback = std::move(callback);
     if (_title) {
@@ -17,4 +18,6 @@ void AchievementRewardUI::Initialize(int id, const std::string& name, int64_t re
     }
 }
 
-void AchievementRewardUI::OnClickOK() { AnswerPopup(_callback, _id, "ok", *gameObject()); }
+void AchievementRewardUI::OnClickOK() {
+    AnswerPopup(_callback, _id, "ok", *gameObject());
+}

@@ -29,14 +29,20 @@ void BuildShop(engine::GameObject& root) {
     engine::GameObject* window = uikit::AddElement(dim->transform(), "Window", {0, 0}, {1100, 600});
     window->AddComponent<engine::Image>();
     auto* shop = root.AddComponent<ShopUI>();
-    shop->_cellRoot = uikit::AddElement(window->transform(), "CellRoot", {0, -20}, {1060, 300})->transform();
-    shop->_humanCoin = uikit::AddText(window->transform(), "HumanCoin", "", {-400, 260}, {200, 50})->gameObject();
-    shop->_zombieFood = uikit::AddText(window->transform(), "ZombieFood", "", {-400, 260}, {200, 50})->gameObject();
-    shop->_coin = uikit::AddButton(window->transform(), "CoinTab", "shop_tab_coin", {-120, 200}, {200, 60});
-    shop->_virus = uikit::AddButton(window->transform(), "VirusTab", "shop_tab_zombie", {120, 200}, {200, 60});
+    shop->_cellRoot =
+        uikit::AddElement(window->transform(), "CellRoot", {0, -20}, {1060, 300})->transform();
+    shop->_humanCoin =
+        uikit::AddText(window->transform(), "HumanCoin", "", {-400, 260}, {200, 50})->gameObject();
+    shop->_zombieFood =
+        uikit::AddText(window->transform(), "ZombieFood", "", {-400, 260}, {200, 50})->gameObject();
+    shop->_coin =
+        uikit::AddButton(window->transform(), "CoinTab", "shop_tab_coin", {-120, 200}, {200, 60});
+    shop->_virus =
+        uikit::AddButton(window->transform(), "VirusTab", "shop_tab_zombie", {120, 200}, {200, 60});
     shop->_coin->onClick.AddListener([shop] { shop->ChangeTab(); });
     shop->_virus->onClick.AddListener([shop] { shop->ChangeTab(); });
-    engine::Button* close = uikit::AddButton(window->transform(), "CloseButton", "close", {510, 260}, {70, 70});
+    engine::Button* close =
+        uikit::AddButton(window->transform(), "CloseButton", "close", {510, 260}, {70, 70});
     close->onClick.AddListener([shop] { shop->Close(); });
 }
 
@@ -48,7 +54,8 @@ void BuildAchievementReward(engine::GameObject& root) {
     auto* ui = root.AddComponent<AchievementRewardUI>();
     ui->_title = uikit::AddText(window->transform(), "Title", "", {0, 110}, {580, 60});
     ui->_reward = uikit::AddText(window->transform(), "Reward", "", {0, 10}, {580, 80}, 40);
-    engine::Button* ok = uikit::AddButton(window->transform(), "OkButton", "ok", {0, -120}, {220, 80});
+    engine::Button* ok =
+        uikit::AddButton(window->transform(), "OkButton", "ok", {0, -120}, {220, 80});
     ok->onClick.AddListener([ui] { ui->OnClickOK(); });
 }
 
@@ -64,17 +71,25 @@ void BuildPurchaseEvent(engine::GameObject& root) {
     for (int i = 0; i < PurchaseEventUI::kPlaces; ++i) {
         std::string n = std::to_string(i);
         float x = -150.0f + 160.0f * static_cast<float>(i);
-        ui->_skinIcon.push_back(uikit::AddImage(window->transform(), "SkinIcon" + n, {x, 150}, {110, 110}));
-        ui->_skinName.push_back(uikit::AddText(window->transform(), "SkinName" + n, "", {x, 80}, {150, 30}, 20));
-        ui->_skinValue.push_back(uikit::AddText(window->transform(), "SkinValue" + n, "", {x, 50}, {150, 30}, 20));
-        ui->_weaponIcon.push_back(uikit::AddImage(window->transform(), "WeaponIcon" + n, {x, -40}, {110, 110}));
-        ui->_weaponName.push_back(uikit::AddText(window->transform(), "WeaponName" + n, "", {x, -110}, {150, 30}, 20));
-        ui->_weaponValue.push_back(uikit::AddText(window->transform(), "WeaponValue" + n, "", {x, -140}, {150, 30}, 20));
+        ui->_skinIcon.push_back(
+            uikit::AddImage(window->transform(), "SkinIcon" + n, {x, 150}, {110, 110}));
+        ui->_skinName.push_back(
+            uikit::AddText(window->transform(), "SkinName" + n, "", {x, 80}, {150, 30}, 20));
+        ui->_skinValue.push_back(
+            uikit::AddText(window->transform(), "SkinValue" + n, "", {x, 50}, {150, 30}, 20));
+        ui->_weaponIcon.push_back(
+            uikit::AddImage(window->transform(), "WeaponIcon" + n, {x, -40}, {110, 110}));
+        ui->_weaponName.push_back(
+            uikit::AddText(window->transform(), "WeaponName" + n, "", {x, -110}, {150, 30}, 20));
+        ui->_weaponValue.push_back(
+            uikit::AddText(window->transform(), "WeaponValue" + n, "", {x, -140}, {150, 30}, 20));
     }
     ui->_time = uikit::AddText(window->transform(), "Time", "", {0, 230}, {200, 40});
-    engine::Button* buy = uikit::AddButton(window->transform(), "BuyButton", "shop_buy", {0, -220}, {240, 70});
+    engine::Button* buy =
+        uikit::AddButton(window->transform(), "BuyButton", "shop_buy", {0, -220}, {240, 70});
     buy->onClick.AddListener([ui] { ui->Buy(); });
-    engine::Button* close = uikit::AddButton(window->transform(), "CloseButton", "close", {460, 240}, {70, 70});
+    engine::Button* close =
+        uikit::AddButton(window->transform(), "CloseButton", "close", {460, 240}, {70, 70});
     close->onClick.AddListener([ui] { ui->Close(); });
 }
 
@@ -94,8 +109,10 @@ void RegisterLobbyInterface() {
     PopupManager::SetShopSetup([](engine::GameObject& popup, const std::string& tab) {
         if (auto* shop = popup.GetComponent<ShopUI>()) shop->Initialize(tab);
     });
-    PopupManager::SetAchievementRewardSetup(
-        [](engine::GameObject& popup, int id, const std::string& name, int64_t reward, PopupCallback cb) {
-            if (auto* ui = popup.GetComponent<AchievementRewardUI>()) ui->Initialize(id, name, reward, std::move(cb));
-        });
+    PopupManager::SetAchievementRewardSetup([](engine::GameObject& popup, int id,
+                                               const std::string& name, int64_t reward,
+                                               PopupCallback cb) {
+        if (auto* ui = popup.GetComponent<AchievementRewardUI>())
+            ui->Initialize(id, name, reward, std::move(cb));
+    });
 }

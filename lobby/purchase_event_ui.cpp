@@ -47,24 +47,29 @@ void PurchaseEventUI::Initialize() {
         return;
     }
     SetText(_shopValue, Util::IntToCommaString(pack->_value));
-    if (_shopIcon) _shopIcon->SetSprite(ResourceManager::LoadSprite("Icon/shop_" + std::to_string(pack->_index)));
+    if (_shopIcon)
+        _shopIcon->SetSprite(
+            ResourceManager::LoadSprite("Icon/shop_" + std::to_string(pack->_index)));
     for (size_t i = 0; i < EventManager::_skinData.size(); ++i) {
         const SkinData* skin = EventManager::_skinData[i];
         SetText(At(_skinName, i), StringManager::GetString("skin_" + std::to_string(skin->_id)));
-        if (auto* icon = At(_skinIcon, i)) icon->SetSprite(ResourceManager::LoadSprite(skin->_icon));
+        if (auto* icon = At(_skinIcon, i))
+            icon->SetSprite(ResourceManager::LoadSprite(skin->_icon));
         SetText(At(_skinValue, i), CostText(skin->_cost));
     }
     for (size_t i = 0; i < EventManager::_weaponData.size(); ++i) {
         const WeaponData* weapon = EventManager::_weaponData[i];
         SetText(At(_weaponName, i), StringManager::GetString(weapon->_name));
-        if (auto* icon = At(_weaponIcon, i)) icon->SetSprite(ResourceManager::LoadSprite(weapon->_icon));
+        if (auto* icon = At(_weaponIcon, i))
+            icon->SetSprite(ResourceManager::LoadSprite(weapon->_icon));
         SetText(At(_weaponValue, i), CostText(weapon->_value));
     }
     ShowTime();
 }
 
 void PurchaseEventUI::ShowTime() {
-    int64_t elapsed = std::clamp<int64_t>(EventManager::GetGapTime(), 0, EventManager::kOfferSeconds);
+    int64_t elapsed =
+        std::clamp<int64_t>(EventManager::GetGapTime(), 0, EventManager::kOfferSeconds);
     SetText(_time, Util::TimeToStringMS(EventManager::kOfferSeconds - elapsed));
 }
 
@@ -80,4 +85,6 @@ void PurchaseEventUI::Update() {
 // built yet; until then the button does nothing.
 void PurchaseEventUI::Buy() {}
 
-void PurchaseEventUI::Close() { gameObject()->SetActive(false); }
+void PurchaseEventUI::Close() {
+    gameObject()->SetActive(false);
+}

@@ -25,11 +25,14 @@ void ShopCellUI::ResetInfo(const ShopData* data) {
         }
     }
     if (_value) _value->SetText(Util::IntToCommaString(_data->_value));
-    if (_icon) _icon->SetSprite(ResourceManager::LoadSprite("Icon/shop_" + std::to_string(_data->_index)));
+    if (_icon)
+        _icon->SetSprite(ResourceManager::LoadSprite("Icon/shop_" + std::to_string(_data->_index)));
     if (_skin) _skin->SetActive(false);
 }
 
-void ShopUI::ResetStatics() { _instance.reset(); }
+void ShopUI::ResetStatics() {
+    _instance.reset();
+}
 
 void ShopUI::Awake() {
     engine::StaticReset::Register(&ResetStatics);
@@ -60,4 +63,6 @@ void ShopUI::Initialize(const std::string& tab) {
     }
 }
 
-void ShopUI::Close() { gameObject()->SetActive(false); }
+void ShopUI::Close() {
+    gameObject()->SetActive(false);
+}

@@ -19,12 +19,12 @@
 // and runs the cloud sequences. Nothing here saves except Save() and
 // SetRoomName.
 
-#include "profile/saturating.h"
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include "profile/saturating.h"
 
 #include "foundation/data/ordered_map.h"
 #include "foundation/types/game_enums.h"

@@ -13,10 +13,9 @@ namespace app {
 EmbeddedServices::EmbeddedServices() = default;
 EmbeddedServices::~EmbeddedServices() = default;
 
-std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(const std::optional<std::string>& relayFlag,
-                                                          const std::optional<std::string>& backendFlag,
-                                                          const std::filesystem::path& dataFolder,
-                                                          std::string* error) {
+std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(
+    const std::optional<std::string>& relayFlag, const std::optional<std::string>& backendFlag,
+    const std::filesystem::path& dataFolder, std::string* error) {
     std::unique_ptr<EmbeddedServices> s(new EmbeddedServices());
     // One key for the run: the backend signs relay tickets, the relay checks them.
     ticket::Key key = ticket::RandomKey();

@@ -32,7 +32,8 @@ public:
     // server could not start.
     static std::unique_ptr<EmbeddedServices> Start(const std::optional<std::string>& relayFlag,
                                                    const std::optional<std::string>& backendFlag,
-                                                   const std::filesystem::path& dataFolder, std::string* error);
+                                                   const std::filesystem::path& dataFolder,
+                                                   std::string* error);
     ~EmbeddedServices();
 
     const ServiceEndpoints& endpoints() const { return endpoints_; }

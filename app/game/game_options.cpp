@@ -13,7 +13,8 @@ bool ParseNumber(const std::string& s, T& out) {
 }
 
 bool ValidUrl(const std::string& s) {
-    return (s.rfind("http://", 0) == 0 && s.size() > 7) || (s.rfind("https://", 0) == 0 && s.size() > 8);
+    return (s.rfind("http://", 0) == 0 && s.size() > 7) ||
+           (s.rfind("https://", 0) == 0 && s.size() > 8);
 }
 
 }  // namespace
@@ -31,9 +32,11 @@ std::string GameUsage() {
            "  --autoplay          a scripted player goes from start-up into a match and back\n"
            "  --frames N          stop after N frames (default: 180, three seconds)\n"
            "  --seed N            seed of the random generator (default: random, printed)\n"
-           "  --lang CODE         device language, e.g. en, ko, ja, zh-CN, zh-TW (default: locale)\n"
+           "  --lang CODE         device language, e.g. en, ko, ja, zh-CN, zh-TW (default: "
+           "locale)\n"
            "  --data-dir DIR      game data folder (default: the data/ folder of this build)\n"
-           "  --save-dir DIR      save folder (default: $XDG_DATA_HOME/ashfallow or ~/.local/share/ashfallow)\n"
+           "  --save-dir DIR      save folder (default: $XDG_DATA_HOME/ashfallow or "
+           "~/.local/share/ashfallow)\n"
            "  --relay HOST:PORT   match relay to use (default: one started in-process)\n"
            "  --backend URL       game backend to use (default: one started in-process)\n"
            "  --help              this text\n";
@@ -70,7 +73,8 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
         } else if (flag == "--frames") {
             auto v = value();
             int64_t n = 0;
-            if (!v || !ParseNumber(*v, n) || n < 0) return fail("--frames needs a whole number of frames, 0 or more");
+            if (!v || !ParseNumber(*v, n) || n < 0)
+                return fail("--frames needs a whole number of frames, 0 or more");
             r.options.frames = n;
         } else if (flag == "--seed") {
             auto v = value();
@@ -84,14 +88,16 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
         } else if (flag == "--data-dir" || flag == "--save-dir") {
             auto v = value();
             if (!v || v->empty()) return fail(flag + " needs a folder");
-            (flag == "--data-dir" ? r.options.dataDir : r.options.saveDir) = std::filesystem::path(*v);
+            (flag == "--data-dir" ? r.options.dataDir : r.options.saveDir) =
+                std::filesystem::path(*v);
         } else if (flag == "--relay") {
             auto v = value();
             if (!v || !ValidHostPort(*v)) return fail("--relay needs HOST:PORT");
             r.options.relay = *v;
         } else if (flag == "--backend") {
             auto v = value();
-            if (!v || !ValidUrl(*v)) return fail("--backend needs a URL such as http://127.0.0.1:8080");
+            if (!v || !ValidUrl(*v))
+                return fail("--backend needs a URL such as http://127.0.0.1:8080");
             r.options.backend = *v;
         } else {
             return fail("unknown flag " + args[i]);

@@ -16,12 +16,12 @@
 #include "foundation/data/load_game_data.h"
 #include "foundation/popups/popup_templates.h"
 #include "lobby/lobby_interface.h"
-#include "profile/profile_templates.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/services/service_endpoints.h"
+#include "profile/profile_templates.h"
 
 #ifndef ASHFALLOW_DEFAULT_DATA_DIR
 #define ASHFALLOW_DEFAULT_DATA_DIR "data"
@@ -39,9 +39,11 @@ int Run(const app::GameOptions& opt) {
     config.fixedStep = 1.0 / 60.0;  // headless: fixed step, as fast as the CPU allows
     config.seed = opt.seed ? *opt.seed : std::random_device{}();
     config.dataDir = opt.dataDir ? *opt.dataDir : std::filesystem::path(ASHFALLOW_DEFAULT_DATA_DIR);
-    config.device.language = opt.lang ? engine::ParseLanguage(*opt.lang) : engine::LanguageFromEnvironment();
+    config.device.language =
+        opt.lang ? engine::ParseLanguage(*opt.lang) : engine::LanguageFromEnvironment();
     config.device.appVersion = ASHFALLOW_APP_VERSION;
-    config.device.dataFolder = engine::DefaultDataFolder(opt.saveDir.value_or(std::filesystem::path()));
+    config.device.dataFolder =
+        engine::DefaultDataFolder(opt.saveDir.value_or(std::filesystem::path()));
 
     std::error_code ec;
     std::filesystem::create_directories(config.device.dataFolder, ec);
@@ -56,7 +58,8 @@ int Run(const app::GameOptions& opt) {
     }
 
     std::string serviceError;
-    auto services = app::EmbeddedServices::Start(opt.relay, opt.backend, config.device.dataFolder, &serviceError);
+    auto services = app::EmbeddedServices::Start(opt.relay, opt.backend, config.device.dataFolder,
+                                                 &serviceError);
     if (!services) {
         fmt::print(stderr, "ashfallow: {}\n", serviceError);
         return 1;
@@ -87,11 +90,13 @@ int Run(const app::GameOptions& opt) {
 
     int64_t frames = eng.Run(opt.frames.value_or(kDefaultFrames));
     const engine::Scene* scene = eng.world().activeScene();
-    fmt::print("ashfallow: {} frames, {:.2f} s game time, scene {}, {} objects, seed {}, language {}, "
-               "relay {}{}, backend {}{}, headless\n",
-               frames, engine::Time::timeAsDouble(), scene ? scene->name() : "none",
-               eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language), ep.relay,
-               ep.relayEmbedded ? " (embedded)" : "", ep.backend, ep.backendEmbedded ? " (embedded)" : "");
+    fmt::print(
+        "ashfallow: {} frames, {:.2f} s game time, scene {}, {} objects, seed {}, language {}, "
+        "relay {}{}, backend {}{}, headless\n",
+        frames, engine::Time::timeAsDouble(), scene ? scene->name() : "none",
+        eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language),
+        ep.relay, ep.relayEmbedded ? " (embedded)" : "", ep.backend,
+        ep.backendEmbedded ? " (embedded)" : "");
     return 0;
 }
 

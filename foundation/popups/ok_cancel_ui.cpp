@@ -28,4 +28,6 @@ void AnswerPopup(PopupCallback& callback, int id, const char* button, engine::Ga
     engine::Input::ResetInputAxes();
 }
 
-void OkCancelUI::Answer(const char* button) { AnswerPopup(_callback, _id, button, *gameObject()); }
+void OkCancelUI::Answer(const char* button) {
+    AnswerPopup(_callback, _id, button, *gameObject());
+}

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-inline void ReplacePlaceholder(std::string& text, std::string_view placeholder, std::string_view value) {
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+inline void ReplacePlaceholder(std::string& text, std::string_view placeholder,
+                               std::string_view value) {
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
 }

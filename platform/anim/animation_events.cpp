@@ -31,7 +31,9 @@ void AnimationEvents::Add(const std::string& method, std::type_index type, Invok
     entries.push_back({type, std::move(invoker)});
 }
 
-void AnimationEvents::Clear() { Table().clear(); }
+void AnimationEvents::Clear() {
+    Table().clear();
+}
 
 int AnimationEvents::Dispatch(GameObject& target, const AnimationEvent& event) {
     auto it = Table().find(event.functionName);

@@ -4,7 +4,8 @@
 // the event on every component of the animated object whose type registered
 // that name (disabled behaviours included, as they may want to wake up).
 //
-//   AnimationEvents::Register<EventReceiver>("Hit", [](EventReceiver& r, const AnimationEvent&) { r.Hit(); });
+//   AnimationEvents::Register<EventReceiver>("Hit", [](EventReceiver& r, const AnimationEvent&) {
+//   r.Hit(); });
 //
 // The table describes code, not run state: it is not cleared between
 // engines, and registering the same type and name again replaces the entry.
@@ -23,14 +24,16 @@ class GameObject;
 class AnimationEvents {
 public:
     template <typename T>
-    static void Register(const std::string& method, std::function<void(T&, const AnimationEvent&)> fn) {
+    static void Register(const std::string& method,
+                         std::function<void(T&, const AnimationEvent&)> fn) {
         static_assert(std::is_base_of_v<Component, T>);
-        Add(method, std::type_index(typeid(T)), [fn = std::move(fn)](Component& c, const AnimationEvent& e) {
-            auto* t = dynamic_cast<T*>(&c);
-            if (!t) return false;
-            fn(*t, e);
-            return true;
-        });
+        Add(method, std::type_index(typeid(T)),
+            [fn = std::move(fn)](Component& c, const AnimationEvent& e) {
+                auto* t = dynamic_cast<T*>(&c);
+                if (!t) return false;
+                fn(*t, e);
+                return true;
+            });
     }
 
     // Calls the event's method on the object's components; how many ran.

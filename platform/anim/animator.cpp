@@ -20,11 +20,14 @@ constexpr double kTimeTolerance = 1e-5;
 
 bool AnimatorStateInfo::IsName(std::string_view n) const {
     if (n == name) return true;
-    return n.size() == layerName.size() + 1 + name.size() && n.substr(0, layerName.size()) == layerName &&
-           n[layerName.size()] == '.' && n.substr(layerName.size() + 1) == name;
+    return n.size() == layerName.size() + 1 + name.size() &&
+           n.substr(0, layerName.size()) == layerName && n[layerName.size()] == '.' &&
+           n.substr(layerName.size() + 1) == name;
 }
 
-Animator::~Animator() { AnimatorSystem::Remove(*this); }
+Animator::~Animator() {
+    AnimatorSystem::Remove(*this);
+}
 
 bool Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     if (controller) {
@@ -44,13 +47,16 @@ void Animator::OnEnable() {
     AnimatorSystem::Add(*this);
 }
 
-void Animator::OnDisable() { AnimatorSystem::Remove(*this); }
+void Animator::OnDisable() {
+    AnimatorSystem::Remove(*this);
+}
 
 void Animator::Rewind() {
     values_.clear();
     layers_.clear();
     if (!controller_) return;
-    for (const auto& p : controller_->parameters) values_.push_back({p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
+    for (const auto& p : controller_->parameters)
+        values_.push_back({p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
     for (size_t l = 0; l < controller_->layers.size(); ++l) {
         layers_.push_back({});
         Enter(l, StateIndex(l, controller_->layers[l].defaultState), 0.0f);
@@ -111,11 +117,17 @@ int Animator::GetInteger(std::string_view n) const {
 }
 bool Animator::GetBool(std::string_view n) const {
     const Value* v = Find(n);
-    return v && (v->type == AnimatorParameterType::Bool || v->type == AnimatorParameterType::Trigger) && v->b;
+    return v &&
+           (v->type == AnimatorParameterType::Bool || v->type == AnimatorParameterType::Trigger) &&
+           v->b;
 }
-bool Animator::HasParameter(std::string_view n) const { return Find(n) != nullptr; }
+bool Animator::HasParameter(std::string_view n) const {
+    return Find(n) != nullptr;
+}
 
-int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
+int Animator::layerCount() const {
+    return static_cast<int>(layers_.size());
+}
 
 bool Animator::HasState(int layer, std::string_view state) const {
     if (!controller_ || layer < 0 || layer >= layerCount()) return false;
@@ -161,12 +173,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     if (!v) return false;
     float x = v->type == AnimatorParameterType::Int ? static_cast<float>(v->i) : v->f;
     switch (c.mode) {
-        case AnimatorConditionMode::If: return v->b;
-        case AnimatorConditionMode::IfNot: return !v->b;
-        case AnimatorConditionMode::Greater: return x > c.threshold;
-        case AnimatorConditionMode::Less: return x < c.threshold;
-        case AnimatorConditionMode::Equals: return x == c.threshold;
-        case AnimatorConditionMode::NotEqual: return x != c.threshold;
+        case AnimatorConditionMode::If:
+            return v->b;
+        case AnimatorConditionMode::IfNot:
+            return !v->b;
+        case AnimatorConditionMode::Greater:
+            return x > c.threshold;
+        case AnimatorConditionMode::Less:
+            return x < c.threshold;
+        case AnimatorConditionMode::Equals:
+            return x == c.threshold;
+        case AnimatorConditionMode::NotEqual:
+            return x != c.threshold;
     }
     return false;
 }
@@ -182,12 +200,16 @@ bool Animator::TryTransitions(size_t layer) {
             if (fromAny != (pass == 0)) continue;
             if (!fromAny && t.from != current.name) continue;
             if (fromAny && t.to == current.name && !t.canTransitionToSelf) continue;
-            if (t.hasExitTime && ls.time + kTimeTolerance < static_cast<double>(t.exitTime) * current.length) continue;
-            bool ok = std::all_of(t.conditions.begin(), t.conditions.end(), [&](const auto& c) { return Holds(c); });
+            if (t.hasExitTime &&
+                ls.time + kTimeTolerance < static_cast<double>(t.exitTime) * current.length)
+                continue;
+            bool ok = std::all_of(t.conditions.begin(), t.conditions.end(),
+                                  [&](const auto& c) { return Holds(c); });
             if (!ok) continue;
             for (const auto& c : t.conditions) {
                 const AnimatorParameter* p = controller_->FindParameter(c.parameter);
-                if (p && p->type == AnimatorParameterType::Trigger) Find(c.parameter, p->type, true)->b = false;
+                if (p && p->type == AnimatorParameterType::Trigger)
+                    Find(c.parameter, p->type, true)->b = false;
             }
             Enter(layer, StateIndex(layer, t.to), 0.0f);
             return true;
@@ -196,7 +218,8 @@ bool Animator::TryTransitions(size_t layer) {
     return false;
 }
 
-void Animator::CollectEvents(size_t layer, double from, double to, std::vector<AnimationEvent>& out) const {
+void Animator::CollectEvents(size_t layer, double from, double to,
+                             std::vector<AnimationEvent>& out) const {
     const auto& st = controller_->layers[layer].states[static_cast<size_t>(layers_[layer].state)];
     if (st.events.empty() || to < from) return;
     from += kTimeTolerance;
@@ -235,8 +258,10 @@ void Animator::Advance(float dt) {
     Ref<Animator> self(this);
     for (const auto& e : due) {
         if (!self || !gameObject()->activeInHierarchy()) return;
-        if (AnimationEvents::Dispatch(*gameObject(), e) == 0 && reported_.insert("event:" + e.functionName).second)
-            Log::Errorf("animation event '{}' on '{}' has no receiver", e.functionName, gameObject()->name());
+        if (AnimationEvents::Dispatch(*gameObject(), e) == 0 &&
+            reported_.insert("event:" + e.functionName).second)
+            Log::Errorf("animation event '{}' on '{}' has no receiver", e.functionName,
+                        gameObject()->name());
     }
 }
 

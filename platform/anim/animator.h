@@ -85,7 +85,8 @@ private:
     bool Holds(const AnimatorCondition& c) const;
     bool TryTransitions(size_t layer);
     void Enter(size_t layer, int state, double time);
-    void CollectEvents(size_t layer, double from, double to, std::vector<AnimationEvent>& out) const;
+    void CollectEvents(size_t layer, double from, double to,
+                       std::vector<AnimationEvent>& out) const;
     int StateIndex(size_t layer, std::string_view name) const;
 
     std::shared_ptr<const AnimatorController> controller_;

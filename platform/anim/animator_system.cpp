@@ -21,7 +21,9 @@ State& S() {
     return s;
 }
 
-void Reset() { S() = State{}; }
+void Reset() {
+    S() = State{};
+}
 
 void AdvanceAll() {
     float dt = Time::deltaTime();

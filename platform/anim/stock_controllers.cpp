@@ -12,7 +12,7 @@ AnimatorController BuildCharacter() {
     AnimatorController c;
     c.name = "Character";
     c.parameters = {
-        {"WeaponType_int", Type::Int}, {"Speed_f", Type::Float},       {"Shoot_b", Type::Bool},
+        {"WeaponType_int", Type::Int}, {"Speed_f", Type::Float},     {"Shoot_b", Type::Bool},
         {"Death_t", Type::Trigger},    {"DeathType_int", Type::Int}, {"Idle_int", Type::Int},
     };
 
@@ -33,7 +33,10 @@ AnimatorController BuildCharacter() {
         std::string idle = "Idle_" + std::to_string(n);
         base.states.push_back({idle, 2.5f, 1.0f, true, {}});
         auto k = static_cast<float>(n);
-        base.transitions.push_back({"m_pistol_idle_A", idle, {{Mode::Equals, "Idle_int", k}, {Mode::Less, "Speed_f", 0.5f}}});
+        base.transitions.push_back(
+            {"m_pistol_idle_A",
+             idle,
+             {{Mode::Equals, "Idle_int", k}, {Mode::Less, "Speed_f", 0.5f}}});
         base.transitions.push_back({idle, "m_pistol_idle_A", {{Mode::NotEqual, "Idle_int", k}}});
         base.transitions.push_back({idle, "Run", {{Mode::Greater, "Speed_f", 0.5f}}});
     }
@@ -49,7 +52,9 @@ AnimatorController BuildCharacter() {
         std::string shot = "Shot_" + std::to_string(n);
         upper.states.push_back({shot, shotLength[n], 1.0f, false, {}});
         upper.transitions.push_back(
-            {"m_pistol_idle_A", shot, {{Mode::If, "Shoot_b"}, {Mode::Equals, "WeaponType_int", static_cast<float>(n)}}});
+            {"m_pistol_idle_A",
+             shot,
+             {{Mode::If, "Shoot_b"}, {Mode::Equals, "WeaponType_int", static_cast<float>(n)}}});
         upper.transitions.push_back({shot, "m_pistol_idle_A", {{Mode::IfNot, "Shoot_b"}}});
     }
     c.layers = {base, upper};

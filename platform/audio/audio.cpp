@@ -37,9 +37,13 @@ State& S() {
     return s;
 }
 
-void ResetState() { S() = State{}; }
+void ResetState() {
+    S() = State{};
+}
 
-int64_t Frame() { return Engine::CurrentOrNull() ? Time::frameCount() : 0; }
+int64_t Frame() {
+    return Engine::CurrentOrNull() ? Time::frameCount() : 0;
+}
 
 void AdvanceAll() {
     State& s = S();
@@ -55,7 +59,8 @@ void AdvanceAll() {
         s.backend->Stop(o.voice);
         return true;
     });
-    if (AudioListener* l = AudioListener::active()) s.backend->SetListener(l->position(), l->transform()->rotation());
+    if (AudioListener* l = AudioListener::active())
+        s.backend->SetListener(l->position(), l->transform()->rotation());
 }
 
 }  // namespace
@@ -71,22 +76,32 @@ void EnsureFrameHook() {
     e->AddHook(FramePhase::Input, &AdvanceAll);
 }
 
-VoiceId NewVoice() { return S().nextVoice++; }
+VoiceId NewVoice() {
+    return S().nextVoice++;
+}
 
-std::vector<AudioSource*>& PlayingSources() { return S().playing; }
+std::vector<AudioSource*>& PlayingSources() {
+    return S().playing;
+}
 
-float ClampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float ClampVolume(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace audio_detail
 
-AudioBackend& Audio::backend() { return *S().backend; }
+AudioBackend& Audio::backend() {
+    return *S().backend;
+}
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_unique<NullAudioBackend>();
     S().backend = std::move(backend);
 }
 
-NullAudioBackend* Audio::nullBackend() { return dynamic_cast<NullAudioBackend*>(S().backend.get()); }
+NullAudioBackend* Audio::nullBackend() {
+    return dynamic_cast<NullAudioBackend*>(S().backend.get());
+}
 
 VoiceId Audio::PlayClipAtPoint(const AudioClip* clip, const glm::vec3& position, float volume) {
     if (!clip) return 0;
@@ -103,6 +118,8 @@ VoiceId Audio::PlayClipAtPoint(const AudioClip* clip, const glm::vec3& position,
     return voice;
 }
 
-size_t Audio::oneShotCount() { return S().oneShots.size(); }
+size_t Audio::oneShotCount() {
+    return S().oneShots.size();
+}
 
 }  // namespace engine

@@ -29,7 +29,8 @@ public:
 
     // Plays the clip once at a world position (volume 0..1); it ends by
     // itself. Nothing plays for a null clip, and 0 is returned.
-    static VoiceId PlayClipAtPoint(const AudioClip* clip, const glm::vec3& position, float volume = 1.0f);
+    static VoiceId PlayClipAtPoint(const AudioClip* clip, const glm::vec3& position,
+                                   float volume = 1.0f);
     // One-shot sounds still playing.
     static size_t oneShotCount();
 };

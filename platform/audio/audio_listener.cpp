@@ -15,19 +15,25 @@ std::vector<AudioListener*>& Enabled() {
     return all;
 }
 
-void ResetListeners() { Enabled().clear(); }
+void ResetListeners() {
+    Enabled().clear();
+}
 const bool kRegistered = StaticReset::Register(&ResetListeners);
 
 }  // namespace
 
-AudioListener::~AudioListener() { std::erase(Enabled(), this); }
+AudioListener::~AudioListener() {
+    std::erase(Enabled(), this);
+}
 
 AudioListener* AudioListener::active() {
     auto& all = Enabled();
     return all.empty() ? nullptr : all.back();
 }
 
-glm::vec3 AudioListener::position() const { return transform()->position(); }
+glm::vec3 AudioListener::position() const {
+    return transform()->position();
+}
 
 void AudioListener::OnEnable() {
     audio_detail::EnsureFrameHook();
@@ -36,6 +42,8 @@ void AudioListener::OnEnable() {
     all.push_back(this);
 }
 
-void AudioListener::OnDisable() { std::erase(Enabled(), this); }
+void AudioListener::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 }  // namespace engine

@@ -10,8 +10,8 @@ namespace engine {
 
 void NullAudioBackend::Start(VoiceId voice, const VoiceStart& s) {
     int64_t frame = Engine::CurrentOrNull() ? Time::frameCount() : 0;
-    plays_.push_back({voice, s.clip ? s.clip->path() : std::string(), s.volume, s.loop, s.positional, s.position,
-                      s.oneShot, frame});
+    plays_.push_back({voice, s.clip ? s.clip->path() : std::string(), s.volume, s.loop,
+                      s.positional, s.position, s.oneShot, frame});
     sounding_.push_back(voice);
     volumes_.emplace_back(voice, s.volume);
 }
@@ -27,8 +27,8 @@ void NullAudioBackend::SetVolume(VoiceId voice, float volume) {
 }
 
 size_t NullAudioBackend::PlayCount(std::string_view clipPath) const {
-    return static_cast<size_t>(
-        std::count_if(plays_.begin(), plays_.end(), [&](const PlayRecord& r) { return r.clipPath == clipPath; }));
+    return static_cast<size_t>(std::count_if(
+        plays_.begin(), plays_.end(), [&](const PlayRecord& r) { return r.clipPath == clipPath; }));
 }
 
 float NullAudioBackend::VolumeOf(VoiceId voice) const {

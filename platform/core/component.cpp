@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_->transform(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
 
 Behaviour::~Behaviour() {
     if (runningSequences_ > 0)
@@ -15,8 +17,10 @@ Behaviour::~Behaviour() {
 }
 
 void Behaviour::SetEnabled(bool on) {
-    if (gameObject()) World::Current().SetEnabled(*this, on);
-    else enabled_ = on;
+    if (gameObject())
+        World::Current().SetEnabled(*this, on);
+    else
+        enabled_ = on;
 }
 
 bool Behaviour::isActiveAndEnabled() const {
@@ -36,8 +40,12 @@ void Behaviour::StopSequence(SequenceHandle handle) {
     if (handle) World::Current().sequences().Stop(handle);
 }
 
-void Behaviour::StopAllSequences() { World::Current().sequences().StopAll(*this); }
+void Behaviour::StopAllSequences() {
+    World::Current().sequences().StopAll(*this);
+}
 
-size_t Behaviour::RunningSequenceCount() const { return runningSequences_; }
+size_t Behaviour::RunningSequenceCount() const {
+    return runningSequences_;
+}
 
 }  // namespace engine

@@ -91,7 +91,7 @@ private:
     friend class SequenceScheduler;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;     // OnEnable delivered, OnDisable not yet
+    bool live_ = false;  // OnEnable delivered, OnDisable not yet
     bool started_ = false;
     bool destroyCalled_ = false;
     int32_t updateIndex_ = -1;

@@ -13,9 +13,11 @@ namespace engine {
 
 SystemLanguage ParseLanguage(std::string_view tag) {
     std::string t(tag.substr(0, tag.find('.')));
-    for (char& c : t) c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : t)
+        c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto starts = [&](std::string_view p) { return t.rfind(p, 0) == 0; };
-    if (t == "zh_tw" || t == "zh_hk" || t == "zh_mo" || starts("zh_hant")) return SystemLanguage::ChineseTraditional;
+    if (t == "zh_tw" || t == "zh_hk" || t == "zh_mo" || starts("zh_hant"))
+        return SystemLanguage::ChineseTraditional;
     if (t == "zh_cn" || t == "zh_sg" || starts("zh_hans")) return SystemLanguage::ChineseSimplified;
     if (t == "zh") return SystemLanguage::Chinese;
     if (starts("ko")) return SystemLanguage::Korean;
@@ -26,13 +28,20 @@ SystemLanguage ParseLanguage(std::string_view tag) {
 
 std::string_view LanguageName(SystemLanguage lang) {
     switch (lang) {
-        case SystemLanguage::English: return "English";
-        case SystemLanguage::Korean: return "Korean";
-        case SystemLanguage::Japanese: return "Japanese";
-        case SystemLanguage::Chinese: return "Chinese";
-        case SystemLanguage::ChineseSimplified: return "ChineseSimplified";
-        case SystemLanguage::ChineseTraditional: return "ChineseTraditional";
-        case SystemLanguage::Other: return "Other";
+        case SystemLanguage::English:
+            return "English";
+        case SystemLanguage::Korean:
+            return "Korean";
+        case SystemLanguage::Japanese:
+            return "Japanese";
+        case SystemLanguage::Chinese:
+            return "Chinese";
+        case SystemLanguage::ChineseSimplified:
+            return "ChineseSimplified";
+        case SystemLanguage::ChineseTraditional:
+            return "ChineseTraditional";
+        case SystemLanguage::Other:
+            return "Other";
     }
     return "Other";
 }
@@ -52,15 +61,21 @@ std::filesystem::path DefaultDataFolder(const std::filesystem::path& saveDirFlag
     return std::filesystem::current_path() / "ashfallow-data";
 }
 
-const DeviceFacts& Device::facts() { return Engine::Current().device(); }
+const DeviceFacts& Device::facts() {
+    return Engine::Current().device();
+}
 
 bool Device::isMobile() {
     auto p = facts().platform;
     return p == PlatformKind::Android || p == PlatformKind::IPhone;
 }
 
-void Device::Quit() { Engine::Current().RequestQuit(); }
-bool Device::quitRequested() { return Engine::Current().quitRequested(); }
+void Device::Quit() {
+    Engine::Current().RequestQuit();
+}
+bool Device::quitRequested() {
+    return Engine::Current().quitRequested();
+}
 
 void Device::OpenURL(std::string_view url) {
     Log::Debugf("open url {}", url);

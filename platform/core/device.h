@@ -9,7 +9,15 @@
 namespace engine {
 
 // The system languages the game tells apart; everything else is Other.
-enum class SystemLanguage { English, Korean, Japanese, Chinese, ChineseSimplified, ChineseTraditional, Other };
+enum class SystemLanguage {
+    English,
+    Korean,
+    Japanese,
+    Chinese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Other
+};
 
 enum class PlatformKind { LinuxDesktop, Android, IPhone, WindowsEditor };
 

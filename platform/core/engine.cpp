@@ -37,7 +37,9 @@ Engine& Engine::Current() {
     return *g_engine;
 }
 
-Engine* Engine::CurrentOrNull() { return g_engine; }
+Engine* Engine::CurrentOrNull() {
+    return g_engine;
+}
 
 Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook) {
     hooks_.push_back({nextHook_, phase, std::move(hook)});
@@ -54,7 +56,8 @@ void Engine::RunHooks(FramePhase phase) {
     for (auto& h : hooks_)
         if (h.phase == phase) ids.push_back(h.id);
     for (HookId id : ids) {
-        auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+        auto it =
+            std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
         if (it != hooks_.end()) {
             auto fn = it->fn;
             fn();

@@ -15,7 +15,9 @@ namespace {
 
 std::atomic<long long> g_failAfter{-1};
 
-std::string Errno(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Errno(std::string_view what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -94,7 +96,8 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
         // Simulated crash: part of the data reached the temporary file, the
         // rename never happened. The stray temporary file stays, like after
         // a real crash.
-        WriteAll(fd, content.substr(0, std::min<size_t>(static_cast<size_t>(failAfter), content.size())));
+        WriteAll(fd, content.substr(
+                         0, std::min<size_t>(static_cast<size_t>(failAfter), content.size())));
         ::close(fd);
         return fail("interrupted (test)");
     }
@@ -127,7 +130,9 @@ bool CopyFileAtomic(const std::filesystem::path& src, const std::filesystem::pat
 }
 
 namespace testing {
-void FailNextWriteAfter(size_t bytes) { g_failAfter = static_cast<long long>(bytes); }
+void FailNextWriteAfter(size_t bytes) {
+    g_failAfter = static_cast<long long>(bytes);
+}
 }  // namespace testing
 
 }  // namespace engine::files

@@ -33,7 +33,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-void GameObject::SetActive(bool active) { World::Current().SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    World::Current().SetActive(*this, active);
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     World::Current().Attach(*this, std::move(component));

@@ -45,9 +45,15 @@ void HandleTable::Remove(uint32_t slot) {
     --Live();
 }
 
-size_t HandleTable::LiveCount() { return Live(); }
+size_t HandleTable::LiveCount() {
+    return Live();
+}
 
-Object::Object() { HandleTable::Add(this, slot_, serial_); }
-Object::~Object() { HandleTable::Remove(slot_); }
+Object::Object() {
+    HandleTable::Add(this, slot_, serial_);
+}
+Object::~Object() {
+    HandleTable::Remove(slot_);
+}
 
 }  // namespace engine

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-RandomSource& Random::source() { return Engine::Current().randomSource(); }
+RandomSource& Random::source() {
+    return Engine::Current().randomSource();
+}
 
-void Random::InitState(uint64_t seed) { source().Seed(seed); }
+void Random::InitState(uint64_t seed) {
+    source().Seed(seed);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
@@ -21,7 +25,9 @@ float Random::value() {
     return static_cast<float>(k) / static_cast<float>(kFloatSteps);
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 glm::vec2 Random::insideUnitCircle() {
     float angle = value() * 6.28318530718f;
@@ -36,6 +42,8 @@ glm::vec3 Random::onUnitSphere() {
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-glm::vec3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+glm::vec3 Random::insideUnitSphere() {
+    return onUnitSphere() * std::cbrt(value());
+}
 
 }  // namespace engine

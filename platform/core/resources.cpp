@@ -59,7 +59,8 @@ bool SafeAssetPath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -136,10 +137,13 @@ std::unique_ptr<Asset> ResourceStore::LoadFile(const std::string& path) {
     return tryExt(kFontExt, [&](auto& f, std::string) { return std::make_unique<Font>(path, f); });
 }
 
-Asset* Resources::Load(std::string_view path) { return Engine::Current().resources().Load(path); }
+Asset* Resources::Load(std::string_view path) {
+    return Engine::Current().resources().Load(path);
+}
 
 Template* Resources::RegisterTemplate(std::string path, TemplateBuilder builder, bool active) {
-    return Engine::Current().resources().RegisterTemplate(std::move(path), std::move(builder), active);
+    return Engine::Current().resources().RegisterTemplate(std::move(path), std::move(builder),
+                                                          active);
 }
 
 namespace {

@@ -45,7 +45,8 @@ private:
 
 class TextAsset final : public Asset {
 public:
-    TextAsset(std::string path, std::string text) : Asset(std::move(path)), text_(std::move(text)) {}
+    TextAsset(std::string path, std::string text)
+        : Asset(std::move(path)), text_(std::move(text)) {}
     AssetKind kind() const override { return AssetKind::Text; }
     const std::string& text() const { return text_; }
 
@@ -83,7 +84,8 @@ private:
 
 class Font final : public Asset {
 public:
-    Font(std::string path, std::filesystem::path file) : Asset(std::move(path)), file_(std::move(file)) {}
+    Font(std::string path, std::filesystem::path file)
+        : Asset(std::move(path)), file_(std::move(file)) {}
     AssetKind kind() const override { return AssetKind::Font; }
     const std::filesystem::path& file() const { return file_; }
 
@@ -140,13 +142,15 @@ public:
     static T* Load(std::string_view path) {
         return dynamic_cast<T*>(Load(path));
     }
-    static Template* RegisterTemplate(std::string path, TemplateBuilder builder, bool active = true);
+    static Template* RegisterTemplate(std::string path, TemplateBuilder builder,
+                                      bool active = true);
 };
 
 // A new object tree from the template, named "<name>(Clone)", at the given
 // world placement (or, under a parent, at that placement in the world).
 GameObject* Instantiate(const Template* tmpl, const glm::vec3& position = glm::vec3(0.0f),
-                        const glm::quat& rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr);
+                        const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                        Transform* parent = nullptr);
 GameObject* Instantiate(const Template* tmpl, Transform* parent);
 
 }  // namespace engine

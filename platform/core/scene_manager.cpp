@@ -11,7 +11,9 @@ void SceneLoader::Register(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool SceneLoader::IsRegistered(std::string_view name) const { return builders_.count(name) > 0; }
+bool SceneLoader::IsRegistered(std::string_view name) const {
+    return builders_.count(name) > 0;
+}
 
 bool SceneLoader::Load(std::string_view name) {
     if (!IsRegistered(name)) {
@@ -66,14 +68,20 @@ void SceneLoader::Process() {
 void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
     Engine::Current().scenes().Register(std::move(name), std::move(builder));
 }
-bool SceneManager::LoadScene(std::string_view name) { return Engine::Current().scenes().Load(name); }
+bool SceneManager::LoadScene(std::string_view name) {
+    return Engine::Current().scenes().Load(name);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     return Engine::Current().scenes().LoadAsync(name);
 }
-Scene* SceneManager::GetActiveScene() { return World::Current().activeScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return World::Current().activeScene();
+}
 int SceneManager::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
     return Engine::Current().scenes().AddLoadedListener(std::move(listener));
 }
-void SceneManager::RemoveSceneLoadedListener(int id) { Engine::Current().scenes().RemoveLoadedListener(id); }
+void SceneManager::RemoveSceneLoadedListener(int id) {
+    Engine::Current().scenes().RemoveLoadedListener(id);
+}
 
 }  // namespace engine

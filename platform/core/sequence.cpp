@@ -79,8 +79,12 @@ WaitAwaiter WaitSeconds(float seconds) {
 WaitAwaiter WaitRealSeconds(float seconds) {
     return Make(WaitCondition::Kind::RealTime, Time::realtimeSinceStartupAsDouble() + seconds);
 }
-WaitAwaiter NextFrame() { return Make(WaitCondition::Kind::NextFrame); }
-WaitAwaiter EndOfFrame() { return Make(WaitCondition::Kind::EndOfFrame); }
+WaitAwaiter NextFrame() {
+    return Make(WaitCondition::Kind::NextFrame);
+}
+WaitAwaiter EndOfFrame() {
+    return Make(WaitCondition::Kind::EndOfFrame);
+}
 WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     WaitAwaiter a = Make(WaitCondition::Kind::Predicate);
     a.condition.predicate = std::move(predicate);

@@ -31,23 +31,53 @@ int64_t ManualWallClock::LocalTicks() {
 }
 
 namespace {
-TimeState& T() { return Engine::Current().timeState(); }
+TimeState& T() {
+    return Engine::Current().timeState();
+}
 }  // namespace
 
-float Time::deltaTime() { return T().deltaTime; }
-float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(T().time); }
-double Time::timeAsDouble() { return T().time; }
-float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(T().realtime); }
-double Time::realtimeSinceStartupAsDouble() { return T().realtime; }
-int64_t Time::frameCount() { return T().frameCount; }
-float Time::timeScale() { return T().timeScale; }
-void Time::SetTimeScale(float scale) { T().timeScale = scale < 0.0f ? 0.0f : scale; }
-int Time::targetFrameRate() { return T().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { T().targetFrameRate = fps; }
+float Time::deltaTime() {
+    return T().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return T().unscaledDeltaTime;
+}
+float Time::time() {
+    return static_cast<float>(T().time);
+}
+double Time::timeAsDouble() {
+    return T().time;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(T().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(T().realtime);
+}
+double Time::realtimeSinceStartupAsDouble() {
+    return T().realtime;
+}
+int64_t Time::frameCount() {
+    return T().frameCount;
+}
+float Time::timeScale() {
+    return T().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    T().timeScale = scale < 0.0f ? 0.0f : scale;
+}
+int Time::targetFrameRate() {
+    return T().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    T().targetFrameRate = fps;
+}
 
-int64_t SystemClock::LocalTicks() { return Engine::Current().wallClock().LocalTicks(); }
-int64_t SystemClock::UnixMillis() { return Engine::Current().wallClock().UnixMillis(); }
+int64_t SystemClock::LocalTicks() {
+    return Engine::Current().wallClock().LocalTicks();
+}
+int64_t SystemClock::UnixMillis() {
+    return Engine::Current().wallClock().UnixMillis();
+}
 
 }  // namespace engine

@@ -43,7 +43,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
@@ -216,7 +218,8 @@ void World::MarkDestroyPending(GameObject& go) {
 void World::Destroy(Component* c) {
     if (!c) return;
     if (dynamic_cast<Transform*>(c)) {
-        Log::Errorf("a Transform cannot be destroyed; destroy \"{}\" instead", c->gameObject_->name_);
+        Log::Errorf("a Transform cannot be destroyed; destroy \"{}\" instead",
+                    c->gameObject_->name_);
         return;
     }
     if (c->destroyPending_) return;
@@ -336,7 +339,9 @@ void World::CompactUpdateList() {
     updateListDirty_ = false;
 }
 
-void World::BeginConstruction() { ++constructionDepth_; }
+void World::BeginConstruction() {
+    ++constructionDepth_;
+}
 
 void World::EndConstruction() {
     if (--constructionDepth_ > 0) return;
@@ -368,7 +373,8 @@ void World::ForEachActiveObject(const std::function<bool(GameObject&)>& visit) c
     for (Scene* scene : {active_, persistent_.get()}) {
         auto roots = scene->roots_;
         for (GameObject* go : roots)
-            if (!go->Walk(false, [&](const GameObject& g) { return visit(const_cast<GameObject&>(g)); }))
+            if (!go->Walk(false,
+                          [&](const GameObject& g) { return visit(const_cast<GameObject&>(g)); }))
                 return;
     }
 }

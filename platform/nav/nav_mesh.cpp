@@ -39,7 +39,8 @@ float NavMeshPath::Length() const {
     return d;
 }
 
-bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& s, std::string* error) {
+bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& s,
+                    std::string* error) {
     const TriangleMesh& geo = source.geometry;
     if (geo.triangleCount() == 0) return Fail(error, "no walkable geometry");
     if (!geo.IsValid()) return Fail(error, "walkable geometry has broken triangle indices");
@@ -74,20 +75,25 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& s, 
 
     rcContext ctx(false);
     RecastPtr<rcHeightfield, rcFreeHeightField> solid{rcAllocHeightfield()};
-    if (!solid.p || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid.p || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                         cfg.cs, cfg.ch))
         return Fail(error, "out of memory for the height field");
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
+                              cfg.walkableClimb))
         return Fail(error, "could not rasterise the walkable geometry");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf{rcAllocCompactHeightfield()};
-    if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+    if (!chf.p ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return Fail(error, "could not compact the height field");
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail(error, "could not erode the walkable area");
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf))
+        return Fail(error, "could not erode the walkable area");
     for (const auto& b : source.blocked) {
         glm::vec3 h = b.size * 0.5f;
         glm::quat turn = glm::angleAxis(glm::radians(b.yaw), glm::vec3(0, 1, 0));
@@ -99,7 +105,8 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& s, 
             footprint[i * 3 + 1] = c.y;
             footprint[i * 3 + 2] = c.z;
         }
-        rcMarkConvexPolyArea(&ctx, footprint, 4, b.center.y - h.y, b.center.y + h.y, RC_NULL_AREA, *chf);
+        rcMarkConvexPolyArea(&ctx, footprint, 4, b.center.y - h.y, b.center.y + h.y, RC_NULL_AREA,
+                             *chf);
     }
     if (!rcBuildDistanceField(&ctx, *chf)) return Fail(error, "could not build the distance field");
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
@@ -113,7 +120,8 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& s, 
         return Fail(error, "could not build polygons");
     if (pmesh->npolys == 0) return Fail(error, "the geometry has no walkable area");
     RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh{rcAllocPolyMeshDetail()};
-    if (!dmesh.p || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh.p || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *dmesh))
         return Fail(error, "could not build the detail mesh");
 
     for (int i = 0; i < pmesh->npolys; ++i) {
@@ -143,7 +151,8 @@ bool NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& s, 
     params.buildBvTree = true;
     unsigned char* data = nullptr;
     int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) return Fail(error, "could not pack the navigation mesh");
+    if (!dtCreateNavMeshData(&params, &data, &size))
+        return Fail(error, "could not pack the navigation mesh");
     return nav->Install(data, size, s, error);
 }
 
@@ -184,7 +193,8 @@ bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshP
     std::vector<dtPolyRef> polys(kMaxPolys);
     int npolys = 0;
     dtNavMeshQuery* q = nav->query();
-    if (dtStatusFailed(q->findPath(startRef, endRef, &a.x, &b.x, &nav->filter(), polys.data(), &npolys, kMaxPolys)) ||
+    if (dtStatusFailed(q->findPath(startRef, endRef, &a.x, &b.x, &nav->filter(), polys.data(),
+                                   &npolys, kMaxPolys)) ||
         npolys == 0)
         return false;
     glm::vec3 end = b;
@@ -194,10 +204,11 @@ bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshP
     }
     std::vector<float> pts(kMaxPolys * 3);
     int n = 0;
-    if (dtStatusFailed(q->findStraightPath(&a.x, &end.x, polys.data(), npolys, pts.data(), nullptr, nullptr, &n,
-                                           kMaxPolys)))
+    if (dtStatusFailed(q->findStraightPath(&a.x, &end.x, polys.data(), npolys, pts.data(), nullptr,
+                                           nullptr, &n, kMaxPolys)))
         return false;
-    for (int i = 0; i < n; ++i) path.corners.emplace_back(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
+    for (int i = 0; i < n; ++i)
+        path.corners.emplace_back(pts[i * 3], pts[i * 3 + 1], pts[i * 3 + 2]);
     path.status = polys[static_cast<size_t>(npolys - 1)] == endRef ? NavMeshPathStatus::PathComplete
                                                                    : NavMeshPathStatus::PathPartial;
     return true;
@@ -216,11 +227,13 @@ TriangleMesh NavMesh::Triangles() {
             if (p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
             const dtPolyDetail& pd = tile->detailMeshes[i];
             for (int j = 0; j < pd.triCount; ++j) {
-                const unsigned char* tri = &tile->detailTris[(pd.triBase + static_cast<unsigned>(j)) * 4];
+                const unsigned char* tri =
+                    &tile->detailTris[(pd.triBase + static_cast<unsigned>(j)) * 4];
                 for (int k = 0; k < 3; ++k) {
-                    const float* v = tri[k] < p.vertCount
-                                         ? &tile->verts[p.verts[tri[k]] * 3]
-                                         : &tile->detailVerts[(pd.vertBase + tri[k] - p.vertCount) * 3];
+                    const float* v =
+                        tri[k] < p.vertCount
+                            ? &tile->verts[p.verts[tri[k]] * 3]
+                            : &tile->detailVerts[(pd.vertBase + tri[k] - p.vertCount) * 3];
                     out.indices.push_back(static_cast<uint32_t>(out.vertices.size()));
                     out.vertices.emplace_back(v[0], v[1], v[2]);
                 }

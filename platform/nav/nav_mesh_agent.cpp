@@ -48,9 +48,13 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     return true;
 }
 
-glm::vec3 NavMeshAgent::destination() const { return destinationSet_ ? destination_ : transform()->position(); }
+glm::vec3 NavMeshAgent::destination() const {
+    return destinationSet_ ? destination_ : transform()->position();
+}
 
-bool NavMeshAgent::hasPath() const { return hasDestination_ && crowdIndex_ >= 0; }
+bool NavMeshAgent::hasPath() const {
+    return hasDestination_ && crowdIndex_ >= 0;
+}
 
 float NavMeshAgent::remainingDistance() const {
     NavSystem* nav = NavSystem::Existing();

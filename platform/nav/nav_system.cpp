@@ -56,11 +56,19 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
 
 }  // namespace
 
-void NavSystem::DetourDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
-void NavSystem::DetourDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-void NavSystem::DetourDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+void NavSystem::DetourDeleter::operator()(dtNavMesh* m) const {
+    dtFreeNavMesh(m);
+}
+void NavSystem::DetourDeleter::operator()(dtNavMeshQuery* q) const {
+    dtFreeNavMeshQuery(q);
+}
+void NavSystem::DetourDeleter::operator()(dtCrowd* c) const {
+    dtFreeCrowd(c);
+}
 
-NavSystem* NavSystem::Existing() { return g_nav; }
+NavSystem* NavSystem::Existing() {
+    return g_nav;
+}
 
 NavSystem* NavSystem::Get() {
     if (g_nav) return g_nav;
@@ -80,9 +88,12 @@ NavSystem::~NavSystem() {
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
 }
 
-const dtQueryFilter& NavSystem::filter() const { return *filter_; }
+const dtQueryFilter& NavSystem::filter() const {
+    return *filter_;
+}
 
-bool NavSystem::Install(unsigned char* data, int size, const NavMeshBuildSettings& settings, std::string* error) {
+bool NavSystem::Install(unsigned char* data, int size, const NavMeshBuildSettings& settings,
+                        std::string* error) {
     auto fail = [&](const char* why) {
         if (error) *error = why;
         return false;
@@ -97,7 +108,8 @@ bool NavSystem::Install(unsigned char* data, int size, const NavMeshBuildSetting
         return fail("navigation mesh data was refused");
     }
     std::unique_ptr<dtNavMeshQuery, DetourDeleter> query(dtAllocNavMeshQuery());
-    if (!query || dtStatusFailed(query->init(mesh.get(), 4096))) return fail("navigation query could not start");
+    if (!query || dtStatusFailed(query->init(mesh.get(), 4096)))
+        return fail("navigation query could not start");
     std::unique_ptr<dtCrowd, DetourDeleter> crowd(dtAllocCrowd());
     if (!crowd || !crowd->init(settings.maxAgents, settings.agentRadius * 3.0f, mesh.get()))
         return fail("navigation crowd could not start");
@@ -124,11 +136,13 @@ void NavSystem::Clear() {
     mesh_.reset();
 }
 
-unsigned long long NavSystem::Nearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3* nearest) const {
+unsigned long long NavSystem::Nearest(const glm::vec3& p, const glm::vec3& halfExtents,
+                                      glm::vec3* nearest) const {
     if (!query_) return 0;
     dtPolyRef ref = 0;
     float out[3];
-    if (dtStatusFailed(query_->findNearestPoly(&p.x, &halfExtents.x, filter_.get(), &ref, out))) return 0;
+    if (dtStatusFailed(query_->findNearestPoly(&p.x, &halfExtents.x, filter_.get(), &ref, out)))
+        return 0;
     if (ref && nearest) *nearest = {out[0], out[1], out[2]};
     return ref;
 }
@@ -147,14 +161,15 @@ void NavSystem::Unregister(NavMeshAgent& a) {
 void NavSystem::Attach(NavMeshAgent& a) {
     if (!crowd_ || a.crowdIndex_ >= 0) return;
     glm::vec3 at;
-    if (!Nearest(a.transform()->position(), kSnapExtents, &at)) return;  // off the mesh: tried again each step
+    if (!Nearest(a.transform()->position(), kSnapExtents, &at))
+        return;  // off the mesh: tried again each step
     dtCrowdAgentParams p = ParamsOf(a);
     int idx = crowd_->addAgent(&at.x, &p);
     if (idx < 0) {
         if (a.crowdFullReported_) return;  // tried again every step; said once
         a.crowdFullReported_ = true;
-        Log::Errorf("navigation crowd is full ({} agents): '{}' stays off the mesh", settings_.maxAgents,
-                    a.gameObject()->name());
+        Log::Errorf("navigation crowd is full ({} agents): '{}' stays off the mesh",
+                    settings_.maxAgents, a.gameObject()->name());
         return;
     }
     a.crowdIndex_ = idx;
@@ -262,8 +277,10 @@ float NavSystem::RemainingDistance(const NavMeshAgent& a) const {
     float pts[kMax * 3];
     int n = 0;
     const dtPathCorridor& c = ag->corridor;
-    if (dtStatusFailed(query_->findStraightPath(ag->npos, c.getTarget(), c.getPath(), c.getPathCount(), pts, nullptr,
-                                                nullptr, &n, kMax)) || n == 0)
+    if (dtStatusFailed(query_->findStraightPath(ag->npos, c.getTarget(), c.getPath(),
+                                                c.getPathCount(), pts, nullptr, nullptr, &n,
+                                                kMax)) ||
+        n == 0)
         return glm::distance(a.transform()->position(), a.destination_);
     float d = 0;
     const float* prev = ag->npos;

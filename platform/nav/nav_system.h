@@ -30,7 +30,8 @@ public:
     NavSystem(const NavSystem&) = delete;
     NavSystem& operator=(const NavSystem&) = delete;
 
-    bool Install(unsigned char* navData, int navDataSize, const NavMeshBuildSettings& settings, std::string* error);
+    bool Install(unsigned char* navData, int navDataSize, const NavMeshBuildSettings& settings,
+                 std::string* error);
     void Clear();
     bool built() const { return query_ != nullptr; }
 
@@ -38,7 +39,8 @@ public:
     const dtQueryFilter& filter() const;
     const dtNavMesh* mesh() const { return mesh_.get(); }
     // Nearest polygon and point to p within half extents; 0 when none.
-    unsigned long long Nearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3* nearest) const;
+    unsigned long long Nearest(const glm::vec3& p, const glm::vec3& halfExtents,
+                               glm::vec3* nearest) const;
 
     // Agents.
     void Register(NavMeshAgent& a);

@@ -36,7 +36,9 @@ uint32_t CharacterController::Move(const glm::vec3& motion) {
     uint32_t flags = kCollidedNone;
     glm::vec3 pos = w->Depenetrate(*this, start);
 
-    auto sweep = [&](const glm::vec3& from, const glm::vec3& to) { return w->SweepController(*this, from, to); };
+    auto sweep = [&](const glm::vec3& from, const glm::vec3& to) {
+        return w->SweepController(*this, from, to);
+    };
     // Moves along delta up to the first contact, stopping skinWidth short.
     auto advance = [&](glm::vec3& p, const glm::vec3& delta, PhysicsWorld::SweepResult& r) {
         float len = glm::length(delta);

@@ -30,9 +30,15 @@ public:
     CharacterController() { SetCenter({0.0f, 1.0f, 0.0f}); }
 
     float radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r; MarkShapeChanged(); }
+    void SetRadius(float r) {
+        radius_ = r;
+        MarkShapeChanged();
+    }
     float height() const { return height_; }
-    void SetHeight(float h) { height_ = h; MarkShapeChanged(); }
+    void SetHeight(float h) {
+        height_ = h;
+        MarkShapeChanged();
+    }
     float slopeLimit() const { return slopeLimit_; }
     void SetSlopeLimit(float degrees) { slopeLimit_ = degrees; }
     float stepOffset() const { return stepOffset_; }
@@ -61,7 +67,8 @@ private:
     float slopeLimit_ = 45.0f;
     float stepOffset_ = 0.3f;
     float skinWidth_ = 0.02f;
-    int collisionMask_ = LayerMask::kEverything & ~((1 << LayerMask::kWater) | (1 << LayerMask::kUI));
+    int collisionMask_ =
+        LayerMask::kEverything & ~((1 << LayerMask::kWater) | (1 << LayerMask::kUI));
     bool grounded_ = false;
     uint32_t flags_ = kCollidedNone;
     glm::vec3 velocity_{0.0f};

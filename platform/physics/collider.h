@@ -27,9 +27,9 @@ struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};       // box
-    float radius = 0.5f;        // sphere, capsule
-    float height = 2.0f;        // capsule, end to end, along y
+    glm::vec3 size{1.0f};  // box
+    float radius = 0.5f;   // sphere, capsule
+    float height = 2.0f;   // capsule, end to end, along y
     std::shared_ptr<const TriangleMesh> mesh;
 };
 
@@ -70,7 +70,10 @@ private:
 class BoxCollider : public Collider {
 public:
     const glm::vec3& size() const { return size_; }
-    void SetSize(const glm::vec3& s) { size_ = s; MarkShapeChanged(); }
+    void SetSize(const glm::vec3& s) {
+        size_ = s;
+        MarkShapeChanged();
+    }
     ColliderShape shape() const override;
 
 private:
@@ -80,7 +83,10 @@ private:
 class SphereCollider : public Collider {
 public:
     float radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r; MarkShapeChanged(); }
+    void SetRadius(float r) {
+        radius_ = r;
+        MarkShapeChanged();
+    }
     ColliderShape shape() const override;
 
 private:
@@ -91,9 +97,15 @@ private:
 class CapsuleCollider : public Collider {
 public:
     float radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r; MarkShapeChanged(); }
+    void SetRadius(float r) {
+        radius_ = r;
+        MarkShapeChanged();
+    }
     float height() const { return height_; }
-    void SetHeight(float h) { height_ = h; MarkShapeChanged(); }
+    void SetHeight(float h) {
+        height_ = h;
+        MarkShapeChanged();
+    }
     ColliderShape shape() const override;
 
 private:
@@ -108,7 +120,10 @@ class MeshCollider : public Collider {
 public:
     MeshCollider() { SetStatic(true); }
     const std::shared_ptr<const TriangleMesh>& mesh() const { return mesh_; }
-    void SetMesh(std::shared_ptr<const TriangleMesh> mesh) { mesh_ = std::move(mesh); MarkShapeChanged(); }
+    void SetMesh(std::shared_ptr<const TriangleMesh> mesh) {
+        mesh_ = std::move(mesh);
+        MarkShapeChanged();
+    }
     ColliderShape shape() const override;
 
 private:

@@ -8,10 +8,16 @@
 
 namespace engine {
 
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
-CollisionBody::CollisionBody(Collider& c) : owner(c) { object.setUserPointer(&c); }
+CollisionBody::CollisionBody(Collider& c) : owner(c) {
+    object.setUserPointer(&c);
+}
 
 bool CollisionBody::Build(const glm::vec3& scale) {
     constexpr float kMin = 1e-4f;
@@ -40,17 +46,21 @@ bool CollisionBody::Build(const glm::vec3& scale) {
             const auto& mesh = desc.mesh;
             if (!mesh || mesh->triangleCount() == 0 || !mesh->IsValid()) {
                 // No mesh yet is normal while a builder sets one up; a broken one is not.
-                if (mesh) Log::Errorf("mesh collider on '{}' has no usable triangles", owner.gameObject()->name());
+                if (mesh)
+                    Log::Errorf("mesh collider on '{}' has no usable triangles",
+                                owner.gameObject()->name());
                 object.setCollisionShape(nullptr);
                 shape.reset();
                 return false;
             }
             meshVertices.clear();
-            for (const auto& v : mesh->vertices) meshVertices.insert(meshVertices.end(), {v.x, v.y, v.z});
+            for (const auto& v : mesh->vertices)
+                meshVertices.insert(meshVertices.end(), {v.x, v.y, v.z});
             meshIndices.assign(mesh->indices.begin(), mesh->indices.end());
             meshInterface = std::make_unique<btTriangleIndexVertexArray>(
-                static_cast<int>(mesh->triangleCount()), meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-                static_cast<int>(mesh->vertices.size()), meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+                static_cast<int>(mesh->triangleCount()), meshIndices.data(),
+                static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh->vertices.size()),
+                meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
             meshShape = std::make_unique<btBvhTriangleMeshShape>(meshInterface.get(), true);
             shape = std::make_unique<btScaledBvhTriangleMeshShape>(meshShape.get(), ToBt(scale));
             break;

@@ -23,7 +23,9 @@ std::array<std::string, LayerMask::kLayerCount>& Names() {
     return names;
 }
 
-void ResetNames() { Names() = BuiltIn(); }
+void ResetNames() {
+    Names() = BuiltIn();
+}
 
 }  // namespace
 

@@ -31,7 +31,9 @@ public:
     static std::string LayerToName(int layer);
     // Mask of the named layers; unknown names add nothing.
     static int GetMask(std::initializer_list<std::string_view> names);
-    static bool Contains(int mask, int layer) { return layer >= 0 && layer < kLayerCount && (mask & (1 << layer)) != 0; }
+    static bool Contains(int mask, int layer) {
+        return layer >= 0 && layer < kLayerCount && (mask & (1 << layer)) != 0;
+    }
 
     // Names a free layer for this run (reset with the engine). False when the
     // index is out of range or the name is already used by another layer.

@@ -33,8 +33,10 @@ public:
 
     // Closest hit along the ray, up to maxDistance.
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
-                        float maxDistance = kInfinity, int layerMask = LayerMask::kDefaultRaycastLayers);
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+                        float maxDistance = kInfinity,
+                        int layerMask = LayerMask::kDefaultRaycastLayers);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                        float maxDistance = kInfinity,
                         int layerMask = LayerMask::kDefaultRaycastLayers);
     // Every collider along the segment, one hit each (its nearest), nearest
     // first.
@@ -43,8 +45,9 @@ public:
                                               int layerMask = LayerMask::kDefaultRaycastLayers);
     // A sphere moved along the ray; the first collider it touches. The
     // distance is how far the sphere's centre travelled.
-    static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
-                           float maxDistance = kInfinity, int layerMask = LayerMask::kDefaultRaycastLayers);
+    static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                           RaycastHit& hit, float maxDistance = kInfinity,
+                           int layerMask = LayerMask::kDefaultRaycastLayers);
     // Colliders touching or inside the sphere.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 int layerMask = LayerMask::kDefaultRaycastLayers);

@@ -28,19 +28,25 @@ void ResetWorld() {
 // A point on a surface counts as inside, so a ray may start on a wall.
 constexpr float kInsideTolerance = 1e-4f;
 
-Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
+Collider* ColliderOf(const btCollisionObject* o) {
+    return static_cast<Collider*>(o->getUserPointer());
+}
 Collider* ColliderOf(const btBroadphaseProxy* p) {
     return ColliderOf(static_cast<const btCollisionObject*>(p->m_clientObject));
 }
 
 bool Queryable(const Collider& c, int mask) {
-    return !c.isTrigger() && c.body() && c.body()->inWorld && LayerMask::Contains(mask, c.gameObject()->layer());
+    return !c.isTrigger() && c.body() && c.body()->inWorld &&
+           LayerMask::Contains(mask, c.gameObject()->layer());
 }
 
-bool SameHierarchy(const Collider& c, const Transform& root) { return c.transform()->IsChildOf(&root); }
+bool SameHierarchy(const Collider& c, const Transform& root) {
+    return c.transform()->IsChildOf(&root);
+}
 
 struct ClosestSphereSweep : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSphereSweep(const btVector3& from, const btVector3& to, int m, const glm::vec3& o, float r)
+    ClosestSphereSweep(const btVector3& from, const btVector3& to, int m, const glm::vec3& o,
+                       float r)
         : ClosestConvexResultCallback(from, to), mask(m), origin(o), radius(r) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         Collider* c = ColliderOf(proxy);
@@ -58,9 +64,11 @@ struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
         Collider* c = ColliderOf(proxy);
         return Queryable(*c, cc.collisionMask()) && !SameHierarchy(*c, *cc.transform());
     }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                               r.m_hitNormalLocal;
         // Touching something it is moving away from does not stop it.
         if (n.dot(dir) > -1e-3f) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -71,11 +79,14 @@ struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
     explicit Overlaps(std::function<bool(Collider&)> f) : filter(std::move(f)) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter(*ColliderOf(proxy)); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter(*ColliderOf(proxy));
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (cp.getDistance() > 0.0f) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
         found.insert(ColliderOf(other));
         return 0;
     }
@@ -103,7 +114,8 @@ struct RayEntry {
     glm::vec3 normal;
 };
 
-bool RayAgainst(Collider& c, const glm::vec3& origin, const glm::vec3& dir, float maxDistance, RayEntry& out) {
+bool RayAgainst(Collider& c, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                RayEntry& out) {
     CollisionBody& body = *c.body();
     const btCollisionObject& obj = body.object;
     const btTransform& xf = obj.getWorldTransform();
@@ -112,7 +124,8 @@ bool RayAgainst(Collider& c, const glm::vec3& origin, const glm::vec3& dir, floa
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
         btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(&obj), obj.getCollisionShape(), xf, cb);
+        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(&obj),
+                                        obj.getCollisionShape(), xf, cb);
         if (!cb.hasHit()) return false;
         out.distance = cb.m_closestHitFraction * maxDistance;
         out.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
@@ -124,10 +137,17 @@ bool RayAgainst(Collider& c, const glm::vec3& origin, const glm::vec3& dir, floa
     glm::vec3 n;
     bool hit = false;
     switch (body.kind) {
-        case ColliderShape::Kind::Box: hit = raytest::Box(o, d, body.halfExtents, maxDistance, t, n); break;
-        case ColliderShape::Kind::Sphere: hit = raytest::Sphere(o, d, body.radius, maxDistance, t, n); break;
-        case ColliderShape::Kind::Capsule: hit = raytest::Capsule(o, d, body.radius, body.halfSegment, maxDistance, t, n); break;
-        case ColliderShape::Kind::Mesh: break;
+        case ColliderShape::Kind::Box:
+            hit = raytest::Box(o, d, body.halfExtents, maxDistance, t, n);
+            break;
+        case ColliderShape::Kind::Sphere:
+            hit = raytest::Sphere(o, d, body.radius, maxDistance, t, n);
+            break;
+        case ColliderShape::Kind::Capsule:
+            hit = raytest::Capsule(o, d, body.radius, body.halfSegment, maxDistance, t, n);
+            break;
+        case ColliderShape::Kind::Mesh:
+            break;
     }
     if (!hit) return false;
     out.distance = t;
@@ -137,10 +157,12 @@ bool RayAgainst(Collider& c, const glm::vec3& origin, const glm::vec3& dir, floa
 
 // Visits the broad phase's candidates along a ray.
 struct RayCandidates : btBroadphaseRayCallback {
-    RayCandidates(const btVector3& from, const btVector3& to, std::function<void(Collider&)> f) : visit(std::move(f)) {
+    RayCandidates(const btVector3& from, const btVector3& to, std::function<void(Collider&)> f)
+        : visit(std::move(f)) {
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.0;
         }
         m_lambda_max = dir.dot(to - from);
@@ -202,7 +224,8 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {}
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
         if (c->body_ && c->body_->inWorld) {
-            if (c->body_->object.getBroadphaseHandle()) bt_->world.removeCollisionObject(&c->body_->object);
+            if (c->body_->object.getBroadphaseHandle())
+                bt_->world.removeCollisionObject(&c->body_->object);
             c->body_->inWorld = false;
         }
     }
@@ -258,7 +281,8 @@ void PhysicsWorld::Sync(Collider& c) {
     glm::quat rot = t->rotation();
     if (!(inBullet && body.placed && pos == body.lastPosition && rot == body.lastRotation)) {
         glm::vec3 origin = pos + rot * (c.center() * scale);
-        body.object.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(origin)));
+        body.object.setWorldTransform(
+            btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), ToBt(origin)));
         body.lastPosition = pos;
         body.lastRotation = rot;
         body.placed = true;
@@ -298,7 +322,8 @@ void PhysicsWorld::UpdateTriggers() {
         });
         cb.self = &trigger->body()->object;
         bt_->world.contactTest(&trigger->body()->object, cb);
-        for (Collider* other : cb.found) now.try_emplace(PairKey(*trigger, *other), TriggerPair{trigger, other});
+        for (Collider* other : cb.found)
+            now.try_emplace(PairKey(*trigger, *other), TriggerPair{trigger, other});
     }
 
     std::vector<TriggerPair> exits, enters;
@@ -324,7 +349,8 @@ void PhysicsWorld::UpdateTriggers() {
     }
 }
 
-void PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, bool everyCollider,
+void PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                           int mask, bool everyCollider,
                            const std::function<void(Collider&, float, const glm::vec3&)>& onHit) {
     SyncMoving();
     auto test = [&](Collider& c) {
@@ -342,31 +368,36 @@ void PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& dir, float 
     bt_->broadphase.rayTest(from, to, cb);
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, RaycastHit* hit) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                           int mask, RaycastHit* hit) {
     return Closest(origin, dir, maxDistance, mask, false, hit);
 }
 
-bool PhysicsWorld::Closest(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, bool everyCollider,
-                           RaycastHit* hit) {
+bool PhysicsWorld::Closest(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                           int mask, bool everyCollider, RaycastHit* hit) {
     RaycastHit best;
     best.distance = maxDistance;
-    CastRay(origin, dir, maxDistance, mask, everyCollider, [&](Collider& c, float t, const glm::vec3& n) {
-        // Equal distances go to the collider registered first, so the answer
-        // does not depend on how the candidates were found.
-        if (t < best.distance || (t == best.distance && best.collider && c.handleSerial() < best.collider->handleSerial()) ||
-            (t == best.distance && !best.collider)) {
-            best.collider = &c;
-            best.distance = t;
-            best.normal = n;
-        }
-    });
+    CastRay(origin, dir, maxDistance, mask, everyCollider,
+            [&](Collider& c, float t, const glm::vec3& n) {
+                // Equal distances go to the collider registered first, so the answer
+                // does not depend on how the candidates were found.
+                if (t < best.distance ||
+                    (t == best.distance && best.collider &&
+                     c.handleSerial() < best.collider->handleSerial()) ||
+                    (t == best.distance && !best.collider)) {
+                    best.collider = &c;
+                    best.distance = t;
+                    best.normal = n;
+                }
+            });
     if (!best.collider) return false;
     best.point = origin + dir * best.distance;
     if (hit) *hit = best;
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& dir,
+                                                 float maxDistance, int mask) {
     std::vector<RaycastHit> out;
     CastRay(origin, dir, maxDistance, mask, false, [&](Collider& c, float t, const glm::vec3& n) {
         RaycastHit r;
@@ -377,13 +408,14 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
         out.push_back(r);
     });
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.collider->handleSerial() < b.collider->handleSerial();
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->handleSerial() < b.collider->handleSerial();
     });
     return out;
 }
 
-bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance, int mask,
-                              RaycastHit* hit) {
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir,
+                              float maxDistance, int mask, RaycastHit* hit) {
     SyncMoving();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
@@ -400,7 +432,8 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int mask) {
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   int mask) {
     SyncMoving();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
@@ -411,16 +444,18 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     bt_->world.contactTest(&probe, cb);
     std::vector<Collider*> out(cb.found.begin(), cb.found.end());
     // Registration order keeps the answer stable from run to run.
-    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->handleSerial() < b->handleSerial(); });
+    std::sort(out.begin(), out.end(),
+              [](Collider* a, Collider* b) { return a->handleSerial() < b->handleSerial(); });
     return out;
 }
 
-bool PhysicsWorld::RaycastEveryCollider(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask,
-                                        RaycastHit* hit) {
+bool PhysicsWorld::RaycastEveryCollider(const glm::vec3& origin, const glm::vec3& dir,
+                                        float maxDistance, int mask, RaycastHit* hit) {
     return Closest(origin, dir, maxDistance, mask, true, hit);
 }
 
-PhysicsWorld::SweepResult PhysicsWorld::SweepController(const CharacterController& cc, const glm::vec3& from,
+PhysicsWorld::SweepResult PhysicsWorld::SweepController(const CharacterController& cc,
+                                                        const glm::vec3& from,
                                                         const glm::vec3& to) {
     SweepResult r;
     if (glm::length(to - from) < 1e-6f) return r;
@@ -447,8 +482,8 @@ glm::vec3 PhysicsWorld::Depenetrate(const CharacterController& cc, glm::vec3 pos
                 Collider* c = ColliderOf(proxy);
                 return Queryable(*c, cc->collisionMask()) && !SameHierarchy(*c, *cc->transform());
             }
-            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                                     const btCollisionObjectWrapper*, int, int) override {
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int,
+                                     int, const btCollisionObjectWrapper*, int, int) override {
                 float depth = -cp.getDistance();
                 if (depth <= depthFound) return 0;
                 depthFound = depth;

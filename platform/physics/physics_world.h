@@ -51,16 +51,18 @@ public:
     // The physics phase: sync everything, then trigger enter/exit.
     void Step();
 
-    bool Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, RaycastHit* hit);
-    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask);
-    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance, int mask,
-                    RaycastHit* hit);
+    bool Raycast(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask,
+                 RaycastHit* hit);
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& dir,
+                                       float maxDistance, int mask);
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance,
+                    int mask, RaycastHit* hit);
     std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int mask);
     // The same closest-hit answer as Raycast, found by testing the ray
     // against every collider in turn; kept to measure what the broad phase
     // saves.
-    bool RaycastEveryCollider(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask,
-                              RaycastHit* hit);
+    bool RaycastEveryCollider(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                              int mask, RaycastHit* hit);
 
     // Character controller sweeps.
     struct SweepResult {
@@ -69,7 +71,8 @@ public:
         glm::vec3 normal{0.0f};
         glm::vec3 point{0.0f};
     };
-    SweepResult SweepController(const CharacterController& cc, const glm::vec3& from, const glm::vec3& to);
+    SweepResult SweepController(const CharacterController& cc, const glm::vec3& from,
+                                const glm::vec3& to);
     // Pushes the controller out of solids it overlaps at pos; the corrected
     // position.
     glm::vec3 Depenetrate(const CharacterController& cc, glm::vec3 pos);
@@ -87,10 +90,11 @@ private:
     void UpdateTriggers();
     // Every queryable collider the ray enters, through the broad phase or by
     // testing each collider.
-    void CastRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, bool everyCollider,
+    void CastRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask,
+                 bool everyCollider,
                  const std::function<void(Collider&, float, const glm::vec3&)>& onHit);
-    bool Closest(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask, bool everyCollider,
-                 RaycastHit* hit);
+    bool Closest(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, int mask,
+                 bool everyCollider, RaycastHit* hit);
 
     std::unique_ptr<Bullet> bt_;
     std::vector<Collider*> colliders_;

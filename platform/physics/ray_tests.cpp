@@ -7,7 +7,8 @@
 
 namespace engine::raytest {
 
-bool Box(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float maxDistance, float& t, glm::vec3& normal) {
+bool Box(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float maxDistance, float& t,
+         glm::vec3& normal) {
     float enter = -std::numeric_limits<float>::infinity();
     float exit = std::numeric_limits<float>::infinity();
     int axis = -1;
@@ -40,7 +41,8 @@ bool Box(const glm::vec3& o, const glm::vec3& d, const glm::vec3& h, float maxDi
     return true;
 }
 
-bool Sphere(const glm::vec3& o, const glm::vec3& d, float r, float maxDistance, float& t, glm::vec3& normal) {
+bool Sphere(const glm::vec3& o, const glm::vec3& d, float r, float maxDistance, float& t,
+            glm::vec3& normal) {
     float b = glm::dot(o, d);
     float c = glm::dot(o, o) - r * r;
     if (c > 0.0f && b > 0.0f) return false;  // outside and moving away
@@ -53,7 +55,8 @@ bool Sphere(const glm::vec3& o, const glm::vec3& d, float r, float maxDistance, 
     return true;
 }
 
-bool Capsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, float maxDistance, float& t, glm::vec3& normal) {
+bool Capsule(const glm::vec3& o, const glm::vec3& d, float r, float hs, float maxDistance, float& t,
+             glm::vec3& normal) {
     // The first entry into the union of the side and the two end spheres.
     bool found = false;
     float best = maxDistance;

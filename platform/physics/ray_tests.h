@@ -8,11 +8,12 @@
 
 namespace engine::raytest {
 
-bool Box(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& halfExtents, float maxDistance, float& t,
-         glm::vec3& normal);
-bool Sphere(const glm::vec3& origin, const glm::vec3& dir, float radius, float maxDistance, float& t, glm::vec3& normal);
+bool Box(const glm::vec3& origin, const glm::vec3& dir, const glm::vec3& halfExtents,
+         float maxDistance, float& t, glm::vec3& normal);
+bool Sphere(const glm::vec3& origin, const glm::vec3& dir, float radius, float maxDistance,
+            float& t, glm::vec3& normal);
 // Capsule along y: segment from -halfSegment to +halfSegment.
-bool Capsule(const glm::vec3& origin, const glm::vec3& dir, float radius, float halfSegment, float maxDistance, float& t,
-             glm::vec3& normal);
+bool Capsule(const glm::vec3& origin, const glm::vec3& dir, float radius, float halfSegment,
+             float maxDistance, float& t, glm::vec3& normal);
 
 }  // namespace engine::raytest

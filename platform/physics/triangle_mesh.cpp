@@ -11,7 +11,8 @@ bool TriangleMesh::IsValid() const {
 
 void TriangleMesh::Append(const TriangleMesh& other, const glm::mat4& transform) {
     auto base = static_cast<uint32_t>(vertices.size());
-    for (const auto& v : other.vertices) vertices.push_back(glm::vec3(transform * glm::vec4(v, 1.0f)));
+    for (const auto& v : other.vertices)
+        vertices.push_back(glm::vec3(transform * glm::vec4(v, 1.0f)));
     for (uint32_t i : other.indices) indices.push_back(base + i);
 }
 
@@ -19,7 +20,8 @@ TriangleMesh TriangleMesh::Box(const glm::vec3& center, const glm::vec3& size) {
     TriangleMesh m;
     glm::vec3 h = size * 0.5f;
     for (int i = 0; i < 8; ++i) {
-        m.vertices.push_back(center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z));
+        m.vertices.push_back(
+            center + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z));
     }
     // Corner bits: x=1, y=2, z=4. Each face counter-clockwise seen from outside.
     const uint32_t faces[6][4] = {

@@ -14,7 +14,9 @@ std::unique_ptr<AdMediation>& Slot() {
     return slot;
 }
 
-double Now() { return engine::Time::realtimeSinceStartupAsDouble(); }
+double Now() {
+    return engine::Time::realtimeSinceStartupAsDouble();
+}
 
 template <typename F, typename... A>
 void Fire(const F& f, A&&... a) {
@@ -31,7 +33,9 @@ AdMediation& AdMediation::Get() {
     return *Slot();
 }
 
-void AdMediation::Reset() { Slot().reset(); }
+void AdMediation::Reset() {
+    Slot().reset();
+}
 
 AdMediation::AdMediation() {
     hook_ = engine::Engine::Current().AddHook(engine::FramePhase::Input, [this] { Tick(); });

@@ -12,7 +12,7 @@ namespace services {
 struct AdEvents {
     std::function<void()> rewardedOpened, rewardedClosed, rewardedStarted, rewardedEnded;
     std::function<void(bool available)> rewardedAvailabilityChanged;
-    std::function<void(const std::string& placement)> rewardedClicked, rewarded;
+    std::function<void(const std::string&placement)> rewardedClicked, rewarded;
     std::function<void(const std::string& error)> rewardedShowFailed;
     std::function<void()> interstitialClosed;
 };

@@ -20,10 +20,14 @@ std::unique_ptr<PlatformServices>& Slot() {
     return slot;
 }
 
-void Reset() { Slot().reset(); }
+void Reset() {
+    Slot().reset();
+}
 
 // Runs fn on the main thread on a later frame.
-void Later(std::function<void()> fn) { engine::Engine::Current().mainThreadQueue().Post(std::move(fn)); }
+void Later(std::function<void()> fn) {
+    engine::Engine::Current().mainThreadQueue().Post(std::move(fn));
+}
 
 // The string map kept in a JSON file. Missing file: empty map. A file that
 // cannot be read or parsed gives no map, so nobody overwrites it blindly.
@@ -87,7 +91,9 @@ PlatformServices::PlatformServices(std::filesystem::path folder) : folder_(std::
     }
 }
 
-bool GameServicesAccount::hasLocalUser() const { return !PlatformServices::Get().faults().noLocalUser; }
+bool GameServicesAccount::hasLocalUser() const {
+    return !PlatformServices::Get().faults().noLocalUser;
+}
 
 void GameServicesAccount::Authenticate(std::function<void(bool, std::string)> done) {
     bool fails = PlatformServices::Get().faults().signInFails;
@@ -135,7 +141,9 @@ void SavedGamesStore::Authenticate(std::function<void(bool)> done) {
 void SavedGamesStore::Open(const std::string& name,
                            std::function<void(SavedGameStatus, std::string)> done) {
     bool ok = authenticated_ && !PlatformServices::Get().faults().savedGameOpenFails;
-    Later([ok, name, done = std::move(done)] { done(ok ? SavedGameStatus::Success : SavedGameStatus::Failed, name); });
+    Later([ok, name, done = std::move(done)] {
+        done(ok ? SavedGameStatus::Success : SavedGameStatus::Failed, name);
+    });
 }
 
 void SavedGamesStore::Read(const std::string& name,
@@ -145,7 +153,8 @@ void SavedGamesStore::Read(const std::string& name,
     if (authenticated_ && !ps.faults().savedGameReadFails) {
         if (auto all = ReadMap(ps.savedGamesFile())) {
             auto it = all->find(name);
-            bytes = it == all->end() ? std::string() : engine::Base64Decode(it->second).value_or("");
+            bytes =
+                it == all->end() ? std::string() : engine::Base64Decode(it->second).value_or("");
         }
     }
     Later([bytes = std::move(bytes), done = std::move(done)] {
@@ -169,12 +178,16 @@ void LocalNotifications::CancelAll() {
 }
 
 void LocalNotifications::Schedule(LocalNotice notice) {
-    engine::Log::Debugf("notification scheduled in {} s", notice.fireAtUnixSeconds - engine::SystemClock::UnixMillis() / 1000);
+    engine::Log::Debugf("notification scheduled in {} s",
+                        notice.fireAtUnixSeconds - engine::SystemClock::UnixMillis() / 1000);
     scheduled_.push_back(std::move(notice));
     nlohmann::json list = nlohmann::json::array();
     for (auto& n : scheduled_)
-        list.push_back({{"title", n.title}, {"body", n.body}, {"fire_at", n.fireAtUnixSeconds},
-                        {"repeat", n.repeatSeconds}, {"large_icon", n.largeIcon}});
+        list.push_back({{"title", n.title},
+                        {"body", n.body},
+                        {"fire_at", n.fireAtUnixSeconds},
+                        {"repeat", n.repeatSeconds},
+                        {"large_icon", n.largeIcon}});
     PlatformServices& ps = PlatformServices::Get();
     std::error_code ec;
     std::filesystem::create_directories(ps.folder(), ec);
@@ -184,7 +197,8 @@ void LocalNotifications::Schedule(LocalNotice notice) {
 }
 
 void ShareSheet::Share(std::string text, std::filesystem::path screenshot) {
-    engine::Log::Debugf("share sheet opened ({} characters, screenshot {})", text.size(), screenshot.string());
+    engine::Log::Debugf("share sheet opened ({} characters, screenshot {})", text.size(),
+                        screenshot.string());
     shared_.push_back({std::move(text), std::move(screenshot)});
 }
 

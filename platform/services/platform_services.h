@@ -26,9 +26,9 @@ namespace services {
 
 // Failures a test (or a curious operator) can switch on.
 struct Faults {
-    bool noLocalUser = false;          // the platform has no game-services user object
-    bool signInFails = false;          // the game-services sign-in is refused
-    bool syncFails = false;            // cloud synchronisation reports failure
+    bool noLocalUser = false;  // the platform has no game-services user object
+    bool signInFails = false;  // the game-services sign-in is refused
+    bool syncFails = false;    // cloud synchronisation reports failure
     bool savedGamesSignInFails = false;
     bool savedGameOpenFails = false;
     bool savedGameReadFails = false;
@@ -73,7 +73,8 @@ public:
     void Authenticate(std::function<void(bool)> done);
     // done(status, name) once the named game is opened (it may be empty).
     void Open(const std::string& name, std::function<void(SavedGameStatus, std::string)> done);
-    void Read(const std::string& name, std::function<void(SavedGameStatus, std::string bytes)> done);
+    void Read(const std::string& name,
+              std::function<void(SavedGameStatus, std::string bytes)> done);
     // Stores bytes under a name. The game never writes saved games; tests
     // and tools do.
     bool Write(const std::string& name, std::string_view bytes);

@@ -8,10 +8,14 @@ ServiceEndpoints& Current() {
     static ServiceEndpoints e;
     return e;
 }
-void Reset() { Current() = ServiceEndpoints{}; }
+void Reset() {
+    Current() = ServiceEndpoints{};
+}
 }  // namespace
 
-const ServiceEndpoints& ServiceEndpoints::Get() { return Current(); }
+const ServiceEndpoints& ServiceEndpoints::Get() {
+    return Current();
+}
 
 void ServiceEndpoints::Set(ServiceEndpoints endpoints) {
     engine::StaticReset::Register(&Reset);

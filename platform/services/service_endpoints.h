@@ -10,8 +10,8 @@ namespace services {
 
 struct ServiceEndpoints {
     std::string relayHost = "127.0.0.1";
-    uint16_t relayPort = 0;      // 0: no relay known
-    std::string backendUrl;      // empty: no backend known
+    uint16_t relayPort = 0;  // 0: no relay known
+    std::string backendUrl;  // empty: no backend known
     bool relayEmbedded = false;
     bool backendEmbedded = false;
 

@@ -15,8 +15,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-float Camera::pixelWidth() const { return static_cast<float>(Screen::width()); }
-float Camera::pixelHeight() const { return static_cast<float>(Screen::height()); }
+float Camera::pixelWidth() const {
+    return static_cast<float>(Screen::width());
+}
+float Camera::pixelHeight() const {
+    return static_cast<float>(Screen::height());
+}
 
 float Camera::aspect() const {
     float h = pixelHeight();
@@ -55,8 +59,8 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
                   pixelHeight() > 0.0f ? screen.y / pixelHeight() * 2.0f - 1.0f : 0.0f);
     glm::vec2 half = HalfExtent();
     float scale = orthographic_ ? 1.0f : screen.z;
-    return t->position() + t->right() * (ndc.x * half.x * scale) + t->up() * (ndc.y * half.y * scale) +
-           t->forward() * screen.z;
+    return t->position() + t->right() * (ndc.x * half.x * scale) +
+           t->up() * (ndc.y * half.y * scale) + t->forward() * screen.z;
 }
 
 CameraRay Camera::ScreenPointToRay(const glm::vec2& screen) const {

@@ -23,11 +23,17 @@ Canvas::Canvas() {
     ui_detail::Canvases().push_back(this);
 }
 
-Canvas::~Canvas() { std::erase(ui_detail::Canvases(), this); }
+Canvas::~Canvas() {
+    std::erase(ui_detail::Canvases(), this);
+}
 
-Canvas* Canvas::Of(const GameObject& go) { return go.GetComponentInParent<Canvas>(); }
+Canvas* Canvas::Of(const GameObject& go) {
+    return go.GetComponentInParent<Canvas>();
+}
 
-bool Canvas::isRootCanvas() const { return ParentCanvas(*this) == nullptr; }
+bool Canvas::isRootCanvas() const {
+    return ParentCanvas(*this) == nullptr;
+}
 
 Canvas* Canvas::rootCanvas() {
     Canvas* c = this;
@@ -65,7 +71,9 @@ float Canvas::scaleFactor() const {
     return std::exp2(lw + (lh - lw) * m);
 }
 
-RectTransform* Canvas::rectTransform() const { return RectTransform::Of(*gameObject()); }
+RectTransform* Canvas::rectTransform() const {
+    return RectTransform::Of(*gameObject());
+}
 
 void Canvas::Awake() {
     rectTransform();
@@ -94,6 +102,8 @@ void Canvas::ApplyScreenPlacement() {
     if (t->position() != centre) t->SetPosition(centre);
 }
 
-void Canvas::ForceUpdateCanvases() { ui_detail::UpdateCanvases(); }
+void Canvas::ForceUpdateCanvases() {
+    ui_detail::UpdateCanvases();
+}
 
 }  // namespace engine

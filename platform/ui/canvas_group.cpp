@@ -26,7 +26,9 @@ void ForEachGroup(const GameObject& go, F&& visit) {
 
 }  // namespace
 
-void CanvasGroup::SetAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float a) {
+    alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f);
+}
 
 float CanvasGroup::AlphaOf(const GameObject& go) {
     float a = 1.0f;

@@ -18,9 +18,13 @@ GameObject* TopmostAt(const glm::vec2& p) {
 
 }  // namespace
 
-EventSystem::EventSystem() { ui_detail::EnsureFrameHooks(); }
+EventSystem::EventSystem() {
+    ui_detail::EnsureFrameHooks();
+}
 
-EventSystem::~EventSystem() { std::erase(ui_detail::EventSystems(), this); }
+EventSystem::~EventSystem() {
+    std::erase(ui_detail::EventSystems(), this);
+}
 
 EventSystem* EventSystem::current() {
     auto& all = ui_detail::EventSystems();
@@ -33,14 +37,17 @@ void EventSystem::OnEnable() {
     all.push_back(this);
 }
 
-void EventSystem::OnDisable() { std::erase(ui_detail::EventSystems(), this); }
+void EventSystem::OnDisable() {
+    std::erase(ui_detail::EventSystems(), this);
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
     GameObject* old = selected_.get();
     if (old == go) return;
     selected_ = go;
     if (old) events::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
-    if (go && selected_.get() == go) events::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
+    if (go && selected_.get() == go)
+        events::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -64,13 +71,18 @@ void EventSystem::Process() {
                 if (p.pressed) Release(p, hit, false);
                 Press(p, hit);
                 break;
-            case TouchPhase::Moved: Move(p); break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Moved:
+                Move(p);
+                break;
+            case TouchPhase::Stationary:
+                break;
             case TouchPhase::Ended:
                 if (t.deltaPosition != glm::vec2(0.0f)) Move(p);
                 Release(p, hit, true);
                 break;
-            case TouchPhase::Canceled: Release(p, hit, false); break;
+            case TouchPhase::Canceled:
+                Release(p, hit, false);
+                break;
         }
     }
     UpdateHover();
@@ -84,7 +96,8 @@ void EventSystem::Process() {
         it = pointers_.erase(it);
     }
     if (GameObject* sel = selected_.get())
-        events::Execute<IUpdateSelectedHandler>(sel, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
+        events::Execute<IUpdateSelectedHandler>(
+            sel, [](IUpdateSelectedHandler& h) { h.OnUpdateSelected(); });
 }
 
 void EventSystem::UpdateHover() {
@@ -115,8 +128,8 @@ void EventSystem::Press(Pointer& p, GameObject* hit) {
     GameObject* selectable = events::FindHandler<ISelectHandler>(hit);
     if (selectable != selected_.get()) SetSelectedGameObject(selectable);
 
-    GameObject* press =
-        events::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    GameObject* press = events::ExecuteHierarchy<IPointerDownHandler>(
+        hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!press) press = events::FindHandler<IPointerClickHandler>(hit);
     d.pointerPress = press;
 
@@ -136,10 +149,12 @@ void EventSystem::Move(Pointer& p) {
         float limit = static_cast<float>(dragThreshold_);
         if (!d.useDragThreshold || glm::dot(moved, moved) >= limit * limit) {
             d.dragging = true;
-            events::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+            events::Execute<IBeginDragHandler>(drag,
+                                               [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
             GameObject* press = d.pointerPress.get();
             if (press && press != drag) {
-                events::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+                events::Execute<IPointerUpHandler>(press,
+                                                   [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
                 d.pointerPress = nullptr;
             }
         }
@@ -154,9 +169,11 @@ void EventSystem::Release(Pointer& p, GameObject* hit, bool mayClick) {
     PointerEventData& d = p.data;
     p.pressed = false;
     GameObject* press = d.pointerPress.get();
-    if (press) events::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    if (press)
+        events::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     if (mayClick && press && !d.dragging && events::FindHandler<IPointerClickHandler>(hit) == press)
-        events::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        events::Execute<IPointerClickHandler>(
+            press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     if (d.dragging)
         if (GameObject* drag = d.pointerDrag.get())
             events::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });

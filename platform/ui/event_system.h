@@ -47,7 +47,9 @@ public:
     // anything.
     bool IsPointerOverGameObject(int pointerId = kMousePointerId) const;
 
-    std::vector<UIRaycastHit> RaycastAll(const glm::vec2& screenPoint) const { return RaycastUI(screenPoint); }
+    std::vector<UIRaycastHit> RaycastAll(const glm::vec2& screenPoint) const {
+        return RaycastUI(screenPoint);
+    }
 
     void OnEnable() override;
     void OnDisable() override;

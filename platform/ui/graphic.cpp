@@ -8,12 +8,20 @@
 
 namespace engine {
 
-Graphic::Graphic() { ui_detail::AddLive(this); }
-Graphic::~Graphic() { ui_detail::RemoveLive(this); }
+Graphic::Graphic() {
+    ui_detail::AddLive(this);
+}
+Graphic::~Graphic() {
+    ui_detail::RemoveLive(this);
+}
 
-Canvas* Graphic::canvas() const { return Canvas::Of(*gameObject()); }
+Canvas* Graphic::canvas() const {
+    return Canvas::Of(*gameObject());
+}
 
-RectTransform* Graphic::rectTransform() const { return RectTransform::Of(*gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+    return RectTransform::Of(*gameObject());
+}
 
 bool Graphic::isDrawn() const {
     if (!isActiveAndEnabled()) return false;
@@ -21,6 +29,8 @@ bool Graphic::isDrawn() const {
     return c && c->isShown();
 }
 
-float Graphic::effectiveAlpha() const { return color_.w * CanvasGroup::AlphaOf(*gameObject()); }
+float Graphic::effectiveAlpha() const {
+    return color_.w * CanvasGroup::AlphaOf(*gameObject());
+}
 
 }  // namespace engine

@@ -14,7 +14,8 @@ void Image::SetFillAmount(float amount) {
 
 void Image::SetNativeSize() {
     if (!sprite_) return;
-    rectTransform()->SetSize({static_cast<float>(sprite_->width()), static_cast<float>(sprite_->height())});
+    rectTransform()->SetSize(
+        {static_cast<float>(sprite_->width()), static_cast<float>(sprite_->height())});
 }
 
 }  // namespace engine

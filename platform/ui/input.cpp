@@ -16,7 +16,16 @@ namespace {
 constexpr int kButtons = 3;
 constexpr int kKeys = static_cast<int>(KeyCode::DownArrow) + 1;
 
-enum class EventKind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove, MouseButton, Key, Text };
+enum class EventKind {
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    MouseMove,
+    MouseButton,
+    Key,
+    Text
+};
 
 struct FedEvent {
     EventKind kind = EventKind::Text;
@@ -49,11 +58,17 @@ State& S() {
     return s;
 }
 
-void ResetState() { S() = State{}; }
+void ResetState() {
+    S() = State{};
+}
 const bool kRegistered = StaticReset::Register(&ResetState);
 
-int64_t Frame() { return Engine::CurrentOrNull() ? Time::frameCount() : 0; }
-bool IsReset() { return S().resetFrame == Frame(); }
+int64_t Frame() {
+    return Engine::CurrentOrNull() ? Time::frameCount() : 0;
+}
+bool IsReset() {
+    return S().resetFrame == Frame();
+}
 
 void Feed(FedEvent e) {
     ui_detail::EnsureFrameHooks();
@@ -66,7 +81,9 @@ Touch* FindTouch(int fingerId) {
     return nullptr;
 }
 
-bool Live(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; }
+bool Live(const Touch& t) {
+    return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+}
 
 // Keeps printable text: drops bytes that are not well-formed UTF-8 and
 // control characters.
@@ -75,9 +92,14 @@ std::string CleanText(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
         auto c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        size_t len = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xe  ? 3
+                     : (c >> 3) == 0x1e ? 4
+                                        : 0;
         bool ok = len > 0 && i + len <= s.size();
-        for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
+        for (size_t k = 1; ok && k < len; ++k)
+            ok = (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
         if (ok && len == 2) ok = c >= 0xc2;  // no overlong forms
         if (ok && len == 1) ok = c >= 0x20 && c != 0x7f;
         if (!ok) {
@@ -92,7 +114,8 @@ std::string CleanText(std::string_view s) {
 
 // Applies one event; false when it must wait for the next frame (its finger,
 // button or key already changed state in this one).
-bool Apply(const FedEvent& e, std::set<int>& lockedFingers, std::set<int>& lockedButtons, std::set<int>& lockedKeys) {
+bool Apply(const FedEvent& e, std::set<int>& lockedFingers, std::set<int>& lockedButtons,
+           std::set<int>& lockedKeys) {
     State& s = S();
     auto touchDown = [&](int finger, const glm::vec2& p) {
         if (lockedFingers.count(finger)) return false;
@@ -129,10 +152,14 @@ bool Apply(const FedEvent& e, std::set<int>& lockedFingers, std::set<int>& locke
     };
 
     switch (e.kind) {
-        case EventKind::TouchDown: return touchDown(e.id, e.position);
-        case EventKind::TouchMove: return touchMove(e.id, e.position);
-        case EventKind::TouchUp: return touchEnd(e.id, TouchPhase::Ended);
-        case EventKind::TouchCancel: return touchEnd(e.id, TouchPhase::Canceled);
+        case EventKind::TouchDown:
+            return touchDown(e.id, e.position);
+        case EventKind::TouchMove:
+            return touchMove(e.id, e.position);
+        case EventKind::TouchUp:
+            return touchEnd(e.id, TouchPhase::Ended);
+        case EventKind::TouchCancel:
+            return touchEnd(e.id, TouchPhase::Canceled);
         case EventKind::MouseMove:
             if (s.buttonHeld[0] && !touchMove(kMousePointerId, e.position)) return false;
             s.mouse = e.position;
@@ -143,7 +170,8 @@ bool Apply(const FedEvent& e, std::set<int>& lockedFingers, std::set<int>& locke
             if (b < 0 || b >= kButtons) return true;
             if (lockedButtons.count(b) || e.down == s.buttonHeld[b]) return !lockedButtons.count(b);
             if (b == 0) {
-                bool ok = e.down ? touchDown(kMousePointerId, s.mouse) : touchEnd(kMousePointerId, TouchPhase::Ended);
+                bool ok = e.down ? touchDown(kMousePointerId, s.mouse)
+                                 : touchEnd(kMousePointerId, TouchPhase::Ended);
                 if (!ok) return false;
             }
             s.buttonHeld[b] = e.down;
@@ -161,7 +189,9 @@ bool Apply(const FedEvent& e, std::set<int>& lockedFingers, std::set<int>& locke
             lockedKeys.insert(k);
             return true;
         }
-        case EventKind::Text: s.text += e.text; return true;
+        case EventKind::Text:
+            s.text += e.text;
+            return true;
     }
     return true;
 }
@@ -193,7 +223,9 @@ void Input::BeginFrame() {
     s.queue = std::move(waiting);
 }
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     auto& t = S().touches;
@@ -201,20 +233,40 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<size_t>(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return S().touches; }
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
 
-glm::vec2 Input::mousePosition() { return S().mouse; }
-bool Input::mousePresent() { return S().mousePresent; }
+glm::vec2 Input::mousePosition() {
+    return S().mouse;
+}
+bool Input::mousePresent() {
+    return S().mousePresent;
+}
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && !IsReset() && S().buttonHeld[b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && !IsReset() && S().buttonDown[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && !IsReset() && S().buttonUp[b]; }
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < kButtons && !IsReset() && S().buttonHeld[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < kButtons && !IsReset() && S().buttonDown[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < kButtons && !IsReset() && S().buttonUp[b];
+}
 
-bool Input::GetKey(KeyCode k) { return !IsReset() && S().keyHeld[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return !IsReset() && S().keyDown[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return !IsReset() && S().keyUp[static_cast<size_t>(k)]; }
+bool Input::GetKey(KeyCode k) {
+    return !IsReset() && S().keyHeld[static_cast<size_t>(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return !IsReset() && S().keyDown[static_cast<size_t>(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return !IsReset() && S().keyUp[static_cast<size_t>(k)];
+}
 
-const std::string& Input::inputString() { return S().text; }
+const std::string& Input::inputString() {
+    return S().text;
+}
 
 float Input::GetAxis(std::string_view name) {
     if (IsReset()) return 0.0f;
@@ -238,10 +290,13 @@ void Input::SetAxisForFrame(std::string_view name, float value) {
     S().axes.find(name)->second.frameOnly = true;
 }
 
-void Input::ResetInputAxes() { S().resetFrame = Frame(); }
+void Input::ResetInputAxes() {
+    S().resetFrame = Frame();
+}
 
 namespace {
-FedEvent Event(EventKind kind, int id, const glm::vec2& position = glm::vec2(0.0f), bool down = false) {
+FedEvent Event(EventKind kind, int id, const glm::vec2& position = glm::vec2(0.0f),
+               bool down = false) {
     FedEvent e;
     e.kind = kind;
     e.id = id;
@@ -251,17 +306,31 @@ FedEvent Event(EventKind kind, int id, const glm::vec2& position = glm::vec2(0.0
 }
 }  // namespace
 
-void Input::InjectTouchDown(int fingerId, const glm::vec2& p) { Feed(Event(EventKind::TouchDown, fingerId, p)); }
-void Input::InjectTouchMove(int fingerId, const glm::vec2& p) { Feed(Event(EventKind::TouchMove, fingerId, p)); }
-void Input::InjectTouchUp(int fingerId) { Feed(Event(EventKind::TouchUp, fingerId)); }
-void Input::InjectTouchCancel(int fingerId) { Feed(Event(EventKind::TouchCancel, fingerId)); }
+void Input::InjectTouchDown(int fingerId, const glm::vec2& p) {
+    Feed(Event(EventKind::TouchDown, fingerId, p));
+}
+void Input::InjectTouchMove(int fingerId, const glm::vec2& p) {
+    Feed(Event(EventKind::TouchMove, fingerId, p));
+}
+void Input::InjectTouchUp(int fingerId) {
+    Feed(Event(EventKind::TouchUp, fingerId));
+}
+void Input::InjectTouchCancel(int fingerId) {
+    Feed(Event(EventKind::TouchCancel, fingerId));
+}
 void Input::InjectTap(const glm::vec2& p, int fingerId) {
     InjectTouchDown(fingerId, p);
     InjectTouchUp(fingerId);
 }
-void Input::InjectMouseMove(const glm::vec2& p) { Feed(Event(EventKind::MouseMove, 0, p)); }
-void Input::InjectMouseButton(int button, bool down) { Feed(Event(EventKind::MouseButton, button, {}, down)); }
-void Input::InjectKey(KeyCode key, bool down) { Feed(Event(EventKind::Key, static_cast<int>(key), {}, down)); }
+void Input::InjectMouseMove(const glm::vec2& p) {
+    Feed(Event(EventKind::MouseMove, 0, p));
+}
+void Input::InjectMouseButton(int button, bool down) {
+    Feed(Event(EventKind::MouseButton, button, {}, down));
+}
+void Input::InjectKey(KeyCode key, bool down) {
+    Feed(Event(EventKind::Key, static_cast<int>(key), {}, down));
+}
 void Input::InjectText(std::string_view utf8) {
     FedEvent e = Event(EventKind::Text, 0);
     e.text = CleanText(utf8);

@@ -42,7 +42,18 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { Escape, Return, Backspace, Tab, Space, Delete, LeftArrow, RightArrow, UpArrow, DownArrow };
+enum class KeyCode {
+    Escape,
+    Return,
+    Backspace,
+    Tab,
+    Space,
+    Delete,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow
+};
 
 class Input {
 public:

@@ -12,7 +12,9 @@ namespace {
 
 // Byte length of the UTF-8 sequence starting with c (text reaching a field
 // is already well-formed, see Input::InjectText).
-size_t SequenceLength(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : 4; }
+size_t SequenceLength(unsigned char c) {
+    return c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : 4;
+}
 
 size_t CountChars(std::string_view s) {
     size_t n = 0;
@@ -43,13 +45,15 @@ std::string InputField::Filter(std::string_view in, size_t room) const {
         if (ascii && (c < 0x20 || c == 0x7f)) continue;
         switch (contentType_) {
             case ContentType::IntegerNumber:
-                if (!ascii || !(std::isdigit(c) || (c == '-' && text_.empty() && out.empty()))) continue;
+                if (!ascii || !(std::isdigit(c) || (c == '-' && text_.empty() && out.empty())))
+                    continue;
                 break;
             case ContentType::Alphanumeric:
                 if (!ascii || !std::isalnum(c)) continue;
                 break;
             case ContentType::Standard:
-            case ContentType::Password: break;
+            case ContentType::Password:
+                break;
         }
         out += ch;
         ++taken;
@@ -66,8 +70,12 @@ void InputField::Set(std::string_view text, bool notify) {
     if (notify && text_ != old) onValueChanged.Invoke(text_);
 }
 
-void InputField::SetText(std::string_view text) { Set(text, true); }
-void InputField::SetTextWithoutNotify(std::string_view text) { Set(text, false); }
+void InputField::SetText(std::string_view text) {
+    Set(text, true);
+}
+void InputField::SetTextWithoutNotify(std::string_view text) {
+    Set(text, false);
+}
 
 void InputField::SetCharacterLimit(int limit) {
     limit_ = limit < 0 ? 0 : limit;
@@ -91,8 +99,10 @@ void InputField::SetPlaceholder(Graphic* g) {
 
 void InputField::Show() {
     if (Text* t = textComponent_.get()) {
-        if (contentType_ == ContentType::Password) t->SetText(std::string(CountChars(text_), '*'));
-        else t->SetText(text_);
+        if (contentType_ == ContentType::Password)
+            t->SetText(std::string(CountChars(text_), '*'));
+        else
+            t->SetText(text_);
     }
     if (Graphic* p = placeholder_.get()) p->SetEnabled(text_.empty());
 }
@@ -127,8 +137,9 @@ void InputField::OnUpdateSelected() {
     std::string next = text_;
     if (Input::GetKeyDown(KeyCode::Backspace)) PopChar(next);
     size_t have = CountChars(next);
-    size_t room = limit_ > 0 ? (have < static_cast<size_t>(limit_) ? static_cast<size_t>(limit_) - have : 0)
-                             : Input::inputString().size();
+    size_t room =
+        limit_ > 0 ? (have < static_cast<size_t>(limit_) ? static_cast<size_t>(limit_) - have : 0)
+                   : Input::inputString().size();
     next += Filter(Input::inputString(), room);
     if (next != text_) {
         text_ = std::move(next);
@@ -137,7 +148,8 @@ void InputField::OnUpdateSelected() {
     }
     if (Input::GetKeyDown(KeyCode::Return)) {
         EndEdit();
-        if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject())
+        if (EventSystem* es = EventSystem::current();
+            es && es->currentSelectedGameObject() == gameObject())
             es->SetSelectedGameObject(nullptr);
     }
 }

@@ -7,15 +7,20 @@
 
 namespace engine {
 
-LayoutElement::LayoutElement() { ui_detail::AddLive(this); }
-LayoutElement::~LayoutElement() { ui_detail::RemoveLive(this); }
+LayoutElement::LayoutElement() {
+    ui_detail::AddLive(this);
+}
+LayoutElement::~LayoutElement() {
+    ui_detail::RemoveLive(this);
+}
 
 glm::vec2 LayoutElement::PreferredSizeOf(const RectTransform& element) {
     const GameObject& go = *element.gameObject();
     auto enabled = [](const Behaviour& b) { return b.enabled(); };
     glm::vec2 size = element.size();
     // A group without a fitter still asks for what its children need.
-    if (auto* group = ui_detail::LiveOn<LayoutGroup>(go, enabled); group && !ui_detail::LiveOn<ContentSizeFitter>(go, enabled))
+    if (auto* group = ui_detail::LiveOn<LayoutGroup>(go, enabled);
+        group && !ui_detail::LiveOn<ContentSizeFitter>(go, enabled))
         size = group->PreferredSize();
     if (auto* le = ui_detail::LiveOn<LayoutElement>(go, enabled)) {
         if (le->preferredWidth_ >= 0.0f) size.x = le->preferredWidth_;

@@ -12,16 +12,28 @@
 namespace engine {
 namespace {
 
-glm::vec2 PaddingSize(const Padding& p) { return {p.left + p.right, p.top + p.bottom}; }
+glm::vec2 PaddingSize(const Padding& p) {
+    return {p.left + p.right, p.top + p.bottom};
+}
 
 }  // namespace
 
-LayoutGroup::LayoutGroup() { ui_detail::AddLive(this); }
-LayoutGroup::~LayoutGroup() { ui_detail::RemoveLive(this); }
-ContentSizeFitter::ContentSizeFitter() { ui_detail::AddLive(this); }
-ContentSizeFitter::~ContentSizeFitter() { ui_detail::RemoveLive(this); }
+LayoutGroup::LayoutGroup() {
+    ui_detail::AddLive(this);
+}
+LayoutGroup::~LayoutGroup() {
+    ui_detail::RemoveLive(this);
+}
+ContentSizeFitter::ContentSizeFitter() {
+    ui_detail::AddLive(this);
+}
+ContentSizeFitter::~ContentSizeFitter() {
+    ui_detail::RemoveLive(this);
+}
 
-RectTransform* LayoutGroup::ownRect() const { return RectTransform::Of(*gameObject()); }
+RectTransform* LayoutGroup::ownRect() const {
+    return RectTransform::Of(*gameObject());
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
@@ -30,7 +42,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         if (!go->activeInHierarchy()) continue;
         auto* rt = go->GetComponent<RectTransform>();
         if (!rt) continue;
-        if (ui_detail::LiveOn<LayoutElement>(*go, [](const LayoutElement& le) { return le.enabled() && le.ignoreLayout(); }))
+        if (ui_detail::LiveOn<LayoutElement>(
+                *go, [](const LayoutElement& le) { return le.enabled() && le.ignoreLayout(); }))
             continue;
         out.push_back(rt);
     }
@@ -42,7 +55,8 @@ glm::vec2 LayoutGroup::alignmentFraction() const {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
-void LayoutGroup::Place(RectTransform& child, const glm::vec2& offset, const glm::vec2& size) const {
+void LayoutGroup::Place(RectTransform& child, const glm::vec2& offset,
+                        const glm::vec2& size) const {
     child.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     child.SetSizeDelta(size);
     glm::vec2 pivot = child.pivot();
@@ -104,12 +118,17 @@ glm::ivec2 GridLayoutGroup::GridShape(int n) const {
     if (n <= 0) return {0, 0};
     int cols = 1;
     switch (constraint_) {
-        case Constraint::FixedColumnCount: cols = constraintCount_; break;
-        case Constraint::FixedRowCount: cols = (n + constraintCount_ - 1) / constraintCount_; break;
+        case Constraint::FixedColumnCount:
+            cols = constraintCount_;
+            break;
+        case Constraint::FixedRowCount:
+            cols = (n + constraintCount_ - 1) / constraintCount_;
+            break;
         case Constraint::Flexible: {
             float inner = ownRect()->size().x - PaddingSize(padding()).x;
             float step = cellSize_.x + spacing_.x;
-            cols = step > 0.0f ? static_cast<int>(std::floor((inner + spacing_.x) / step + 1e-4f)) : n;
+            cols =
+                step > 0.0f ? static_cast<int>(std::floor((inner + spacing_.x) / step + 1e-4f)) : n;
             break;
         }
     }
@@ -122,8 +141,11 @@ glm::vec2 GridLayoutGroup::PreferredSize() const {
     glm::ivec2 shape = GridShape(n);
     glm::vec2 need(0.0f);
     for (int a = 0; a < 2; ++a)
-        if (shape[a] > 0) need[a] = static_cast<float>(shape[a]) * cellSize_[a] + static_cast<float>(shape[a] - 1) * spacing_[a];
-    if (constraint_ == Constraint::Flexible) need.x = ownRect()->size().x - PaddingSize(padding()).x;
+        if (shape[a] > 0)
+            need[a] = static_cast<float>(shape[a]) * cellSize_[a] +
+                      static_cast<float>(shape[a] - 1) * spacing_[a];
+    if (constraint_ == Constraint::Flexible)
+        need.x = ownRect()->size().x - PaddingSize(padding()).x;
     return need + PaddingSize(padding());
 }
 
@@ -142,12 +164,15 @@ void GridLayoutGroup::Arrange() {
 }
 
 void ContentSizeFitter::Fit() {
-    auto* group = ui_detail::LiveOn<LayoutGroup>(*gameObject(), [](const LayoutGroup& g) { return g.enabled(); });
+    auto* group = ui_detail::LiveOn<LayoutGroup>(*gameObject(),
+                                                 [](const LayoutGroup& g) { return g.enabled(); });
     if (!group) return;
     glm::vec2 need = group->PreferredSize();
     RectTransform* rt = RectTransform::Of(*gameObject());
-    if (horizontal_ == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, need.x);
-    if (vertical_ == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, need.y);
+    if (horizontal_ == FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, need.x);
+    if (vertical_ == FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, need.y);
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ bool Mask::PassesMasks(const GameObject& go, const glm::vec2& p) {
 
 bool Mask::IsVisibleThroughMasks(const RectTransform& element) {
     Rect r = element.screenRect();
-    return AllMasks(*element.gameObject(), [&](const RectTransform& m) { return m.screenRect().Overlaps(r); });
+    return AllMasks(*element.gameObject(),
+                    [&](const RectTransform& m) { return m.screenRect().Overlaps(r); });
 }
 
 }  // namespace engine

@@ -20,7 +20,9 @@ struct Rect {
     glm::vec2 size() const { return {width, height}; }
     glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges count as inside.
-    bool Contains(const glm::vec2& p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool Contains(const glm::vec2& p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
     bool Overlaps(const Rect& o) const {
         return o.x <= x + width && o.x + o.width >= x && o.y <= y + height && o.y + o.height >= y;
     }

@@ -26,8 +26,12 @@ void CollectDependents(const Transform& t, Saved& out) {
 
 }  // namespace
 
-RectTransform::RectTransform() { ui_detail::AddLive(this); }
-RectTransform::~RectTransform() { ui_detail::RemoveLive(this); }
+RectTransform::RectTransform() {
+    ui_detail::AddLive(this);
+}
+RectTransform::~RectTransform() {
+    ui_detail::RemoveLive(this);
+}
 
 RectTransform* RectTransform::Of(GameObject& go) {
     if (auto* rt = go.GetComponent<RectTransform>()) return rt;
@@ -56,7 +60,9 @@ Rect RectTransform::RectInParentOfSize(const glm::vec2& parent) const {
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-Rect RectTransform::rect() const { return RectInParentOfSize(parentSize()); }
+Rect RectTransform::rect() const {
+    return RectInParentOfSize(parentSize());
+}
 
 glm::vec2 RectTransform::AnchorReference() const {
     RectTransform* p = parentRect();
@@ -76,7 +82,9 @@ void RectTransform::SetLocalXY(const glm::vec2& p) {
     transform()->SetLocalPosition({p.x, p.y, lp.z});
 }
 
-void RectTransform::SetAnchoredPosition(const glm::vec2& p) { SetLocalXY(AnchorReference() + p); }
+void RectTransform::SetAnchoredPosition(const glm::vec2& p) {
+    SetLocalXY(AnchorReference() + p);
+}
 
 template <typename F>
 void RectTransform::ChangeKeepingPlacement(F&& change) {
@@ -160,7 +168,8 @@ bool RectTransform::ScreenToLocalPoint(const glm::vec2& screenPoint, glm::vec2& 
     return ToLocal(transform()->localToWorldMatrix(), screenPoint, local);
 }
 
-bool RectTransform::PlacedRectContains(const glm::mat4& m, const Rect& r, const glm::vec2& screenPoint) {
+bool RectTransform::PlacedRectContains(const glm::mat4& m, const Rect& r,
+                                       const glm::vec2& screenPoint) {
     glm::vec2 local;
     return ToLocal(m, screenPoint, local) && r.Contains(local);
 }

@@ -78,7 +78,8 @@ public:
 
     // Whether a screen point lies in a rectangle placed by a local-to-world
     // matrix (a collapsed placement contains nothing).
-    static bool PlacedRectContains(const glm::mat4& localToWorld, const Rect& r, const glm::vec2& screenPoint);
+    static bool PlacedRectContains(const glm::mat4& localToWorld, const Rect& r,
+                                   const glm::vec2& screenPoint);
     // The rectangle for a given parent size (what rect() gives under that parent).
     Rect RectInParentOfSize(const glm::vec2& parentSize) const;
 

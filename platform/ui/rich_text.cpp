@@ -14,16 +14,17 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 22> kNamed = {{
-    {"aqua", 0x00ffff},   {"black", 0x000000},  {"blue", 0x0000ff},     {"brown", 0xa52a2a},
-    {"cyan", 0x00ffff},   {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff}, {"green", 0x008000},
-    {"grey", 0x808080},   {"gray", 0x808080},   {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-    {"magenta", 0xff00ff}, {"maroon", 0x800000}, {"navy", 0x000080},    {"olive", 0x808000},
-    {"orange", 0xffa500}, {"purple", 0x800080}, {"red", 0xff0000},      {"silver", 0xc0c0c0},
-    {"white", 0xffffff},  {"yellow", 0xffff00},
+    {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+    {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+    {"white", 0xffffff},   {"yellow", 0xffff00},
 }};
 
 glm::vec4 FromHex(unsigned v, unsigned alpha) {
-    return {((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f, alpha / 255.0f};
+    return {((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f,
+            alpha / 255.0f};
 }
 
 bool ParseHex(std::string_view s, unsigned& out) {
@@ -52,11 +53,16 @@ std::optional<std::pair<Tag, size_t>> ReadTag(std::string_view s) {
     if (!body.empty() && body[0] == '/') {
         tag.closing = true;
         body.remove_prefix(1);
-        if (body == "color") tag.kind = TagKind::Color;
-        else if (body == "b") tag.kind = TagKind::Bold;
-        else if (body == "i") tag.kind = TagKind::Italic;
-        else if (body == "size") tag.kind = TagKind::Size;
-        else return std::nullopt;
+        if (body == "color")
+            tag.kind = TagKind::Color;
+        else if (body == "b")
+            tag.kind = TagKind::Bold;
+        else if (body == "i")
+            tag.kind = TagKind::Italic;
+        else if (body == "size")
+            tag.kind = TagKind::Size;
+        else
+            return std::nullopt;
         return std::pair{tag, end + 1};
     }
     if (body == "b") {
@@ -119,25 +125,41 @@ std::vector<TextRun> ParseRichText(std::string_view text, const glm::vec4& baseC
                 bool applies = true;
                 if (t.closing) {
                     switch (t.kind) {
-                        case TagKind::Color: applies = colors.size() > 1; break;
-                        case TagKind::Size: applies = sizes.size() > 1; break;
-                        case TagKind::Bold: applies = bold > 0; break;
-                        case TagKind::Italic: applies = italic > 0; break;
+                        case TagKind::Color:
+                            applies = colors.size() > 1;
+                            break;
+                        case TagKind::Size:
+                            applies = sizes.size() > 1;
+                            break;
+                        case TagKind::Bold:
+                            applies = bold > 0;
+                            break;
+                        case TagKind::Italic:
+                            applies = italic > 0;
+                            break;
                     }
                 }
                 if (applies) {
                     flush();
                     switch (t.kind) {
                         case TagKind::Color:
-                            if (t.closing) colors.pop_back();
-                            else colors.push_back(t.color);
+                            if (t.closing)
+                                colors.pop_back();
+                            else
+                                colors.push_back(t.color);
                             break;
                         case TagKind::Size:
-                            if (t.closing) sizes.pop_back();
-                            else sizes.push_back(t.size);
+                            if (t.closing)
+                                sizes.pop_back();
+                            else
+                                sizes.push_back(t.size);
                             break;
-                        case TagKind::Bold: bold += t.closing ? -1 : 1; break;
-                        case TagKind::Italic: italic += t.closing ? -1 : 1; break;
+                        case TagKind::Bold:
+                            bold += t.closing ? -1 : 1;
+                            break;
+                        case TagKind::Italic:
+                            italic += t.closing ? -1 : 1;
+                            break;
                     }
                     i += len;
                     continue;

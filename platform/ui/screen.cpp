@@ -4,8 +4,14 @@
 
 namespace engine {
 
-int Screen::width() { return Device::facts().screenWidth; }
-int Screen::height() { return Device::facts().screenHeight; }
-float Screen::dpi() { return Device::facts().dpi; }
+int Screen::width() {
+    return Device::facts().screenWidth;
+}
+int Screen::height() {
+    return Device::facts().screenHeight;
+}
+float Screen::dpi() {
+    return Device::facts().dpi;
+}
 
 }  // namespace engine

@@ -10,8 +10,12 @@
 
 namespace engine {
 
-ScrollRect::ScrollRect() { ui_detail::AddLive(this); }
-ScrollRect::~ScrollRect() { ui_detail::RemoveLive(this); }
+ScrollRect::ScrollRect() {
+    ui_detail::AddLive(this);
+}
+ScrollRect::~ScrollRect() {
+    ui_detail::RemoveLive(this);
+}
 
 RectTransform* ScrollRect::viewport() const {
     if (RectTransform* v = viewport_.get()) return v;
@@ -50,8 +54,10 @@ glm::vec2 ScrollRect::OutOfBounds(const glm::vec2& shift) const {
     glm::vec2 off(0.0f);
     for (int a = 0; a < 2; ++a) {
         float lo = content.min()[a] + shift[a], hi = content.max()[a] + shift[a];
-        if (lo > view.min()[a]) off[a] = view.min()[a] - lo;
-        else if (hi < view.max()[a]) off[a] = view.max()[a] - hi;
+        if (lo > view.min()[a])
+            off[a] = view.min()[a] - lo;
+        else if (hi < view.max()[a])
+            off[a] = view.max()[a] - hi;
     }
     return off;
 }
@@ -110,7 +116,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (!dragging_ || e.pointerId != dragPointer_ || !c || !isActiveAndEnabled()) return;
     RectTransform* vp = viewport();
     glm::vec2 pointer, pivot;
-    if (!vp->ScreenToLocalPoint(e.position, pointer) || !vp->ScreenToLocalPoint(glm::vec2(c->transform()->position()), pivot))
+    if (!vp->ScreenToLocalPoint(e.position, pointer) ||
+        !vp->ScreenToLocalPoint(glm::vec2(c->transform()->position()), pivot))
         return;
     glm::vec2 target = dragStartContent_ + (pointer - dragStartPointer_);
     glm::vec2 offset = target - pivot;

@@ -10,7 +10,6 @@
 
 namespace engine {
 
-
 class Selectable : public Behaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler,

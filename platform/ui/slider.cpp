@@ -24,8 +24,12 @@ void Slider::SetDirection(Direction d) {
     UpdateVisuals();
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     if (std::isnan(v)) return;
@@ -63,8 +67,10 @@ void Slider::UpdateVisuals() {
     int a = axis();
     if (RectTransform* f = fill_.get()) {
         glm::vec2 lo(0.0f), hi(1.0f);
-        if (reversed()) lo[a] = 1.0f - n;
-        else hi[a] = n;
+        if (reversed())
+            lo[a] = 1.0f - n;
+        else
+            hi[a] = n;
         f->SetAnchors(lo, hi);
     }
     if (RectTransform* h = handle_.get()) {

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-class Slider final : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
+class Slider final : public Selectable,
+                     public IInitializePotentialDragHandler,
+                     public IDragHandler {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -49,8 +51,12 @@ private:
     void UpdateVisuals();
     void SetFromPointer(const glm::vec2& screen);
     RectTransform* track() const;
-    bool reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
-    int axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
+    bool reversed() const {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
+    int axis() const {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1;
+    }
 
     float min_ = 0.0f;
     float max_ = 1.0f;

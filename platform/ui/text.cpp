@@ -2,7 +2,9 @@
 
 namespace engine {
 
-std::string Text::shownText() const { return richText_ ? StripRichText(text_) : text_; }
+std::string Text::shownText() const {
+    return richText_ ? StripRichText(text_) : text_;
+}
 
 std::vector<TextRun> Text::runs() const {
     if (richText_) return ParseRichText(text_, color());

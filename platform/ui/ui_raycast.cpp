@@ -54,14 +54,16 @@ public:
     void Fill(const std::vector<T*>& live) {
         items_.clear();
         for (T* c : live) items_.emplace_back(c->gameObject(), c);
-        std::stable_sort(items_.begin(), items_.end(),
-                         [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+        std::stable_sort(items_.begin(), items_.end(), [](const auto& a, const auto& b) {
+            return std::less<>()(a.first, b.first);
+        });
     }
     // The parts on one object, in the order they were made.
     template <typename F>
     void ForEach(const GameObject* go, F&& f) const {
-        auto it = std::lower_bound(items_.begin(), items_.end(), go,
-                                   [](const auto& e, const GameObject* g) { return std::less<>()(e.first, g); });
+        auto it = std::lower_bound(
+            items_.begin(), items_.end(), go,
+            [](const auto& e, const GameObject* g) { return std::less<>()(e.first, g); });
         for (; it != items_.end() && it->first == go; ++it) f(it->second);
     }
     T* First(const GameObject* go) const {
@@ -92,18 +94,22 @@ glm::mat4 LocalMatrix(const Transform& t) {
 // of their own, or are disabled, are left out with their subtrees. The
 // world matrix and rectangle size are carried down the walk.
 void CollectHits(const Index& index, const Transform& t, const Canvas& layer, const glm::vec2& p,
-                 const glm::mat4& parentMatrix, const glm::vec2& parentSize, std::vector<UIRaycastHit>& out) {
+                 const glm::mat4& parentMatrix, const glm::vec2& parentSize,
+                 std::vector<UIRaycastHit>& out) {
     GameObject* go = t.gameObject();
     if (!go->activeInHierarchy()) return;
-    if (Canvas* c = index.canvases.First(go); c && c != &layer && (!c->enabled() || c->overrideSorting())) return;
+    if (Canvas* c = index.canvases.First(go);
+        c && c != &layer && (!c->enabled() || c->overrideSorting()))
+        return;
     glm::mat4 m = parentMatrix * LocalMatrix(t);
     glm::vec2 size(0.0f);
     if (RectTransform* rt = index.rects.First(go)) {
         Rect r = rt->RectInParentOfSize(parentSize);
         size = r.size();
         index.graphics.ForEach(go, [&](Graphic* g) {
-            if (g->raycastTarget() && g->isActiveAndEnabled() && RectTransform::PlacedRectContains(m, r, p) &&
-                Mask::PassesMasks(*go, p) && CanvasGroup::AllowsRaycasts(*go))
+            if (g->raycastTarget() && g->isActiveAndEnabled() &&
+                RectTransform::PlacedRectContains(m, r, p) && Mask::PassesMasks(*go, p) &&
+                CanvasGroup::AllowsRaycasts(*go))
                 out.push_back({go, g, layer.renderSortingOrder()});
         });
     }

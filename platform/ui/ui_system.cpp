@@ -73,7 +73,8 @@ void UpdateCanvases() {
     for (size_t i = 0; i < walk.size(); ++i) place.emplace_back(walk[i], static_cast<int>(i));
     std::sort(place.begin(), place.end());
     auto placeOf = [&](const GameObject* go) {
-        auto it = std::lower_bound(place.begin(), place.end(), std::pair<const GameObject*, int>(go, -1));
+        auto it =
+            std::lower_bound(place.begin(), place.end(), std::pair<const GameObject*, int>(go, -1));
         return it != place.end() && it->first == go ? it->second : -1;
     };
     // Live components under the canvases, in walk order.
@@ -83,7 +84,8 @@ void UpdateCanvases() {
         for (T* c : live)
             if (c->enabled())
                 if (int at = placeOf(c->gameObject()); at >= 0) out.emplace_back(at, c);
-        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         return out;
     };
     // Sizes bottom-up (a list's cells before the list), then placement top-down.

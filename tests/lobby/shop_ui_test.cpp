@@ -28,7 +28,8 @@ TEST_F(Shop, EachTabShowsItsFivePacksAndTheTabButtonsFollow) {
     ShopUI* shop = ShopUI::instance();
     ASSERT_NE(shop, nullptr);
     ASSERT_EQ(shop->cells().size(), 5u);
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(shop->cells()[i]->data()->_index, static_cast<int>(i) + 1);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(shop->cells()[i]->data()->_index, static_cast<int>(i) + 1);
     EXPECT_FALSE(shop->_virus->interactable() == false && shop->_coin->interactable());
     EXPECT_TRUE(shop->_humanCoin->activeSelf());
 
@@ -48,7 +49,8 @@ TEST_F(Shop, EachTabShowsItsFivePacksAndTheTabButtonsFollow) {
     size_t active = 0;
     for (auto* c : shop->cells()) active += c->gameObject()->activeSelf();
     EXPECT_EQ(active, 5u);
-    for (engine::GameObject* go : zombieCells) EXPECT_FALSE(go->activeSelf());  // back in their pool
+    for (engine::GameObject* go : zombieCells)
+        EXPECT_FALSE(go->activeSelf());  // back in their pool
 }
 
 TEST_F(Shop, CellsShowValueIconAndBonus) {

@@ -25,7 +25,8 @@ TEST_F(HostileValues, ProfileNumbersAtTheirLimitsStayThere) {
     std::string text = profiletest::GoldenText(2);
     text = Replace(text, "food=\"1234567890123\"", "food=\"9223372036854775807\"");
     text = Replace(text, "ad_lv=\"2\"", "ad_lv=\"2147483647\"");
-    text = Replace(text, "<achievement id=\"1\" count=\"4\"", "<achievement id=\"1\" count=\"9223372036854775807\"");
+    text = Replace(text, "<achievement id=\"1\" count=\"4\"",
+                   "<achievement id=\"1\" count=\"9223372036854775807\"");
     ASSERT_TRUE(Util::WriteStringToFile(text, "save_v1.dat"));
     ASSERT_TRUE(UserManager::Load());
 
@@ -40,7 +41,8 @@ TEST_F(HostileValues, ProfileNumbersAtTheirLimitsStayThere) {
 }
 
 TEST_F(HostileValues, AnOfferStartingAtTheDawnOfTimeIsSimplyExpired) {
-    ASSERT_TRUE(Util::WriteStringToFile("<save><event time=\"-9223372036854775808\"/></save>", EventManager::EVENT_SAVE));
+    ASSERT_TRUE(Util::WriteStringToFile("<save><event time=\"-9223372036854775808\"/></save>",
+                                        EventManager::EVENT_SAVE));
     ASSERT_TRUE(EventManager::Load());
     EXPECT_EQ(EventManager::GetGapTime(), kMax);
     EXPECT_EQ(EventManager::GetCurrentData(), nullptr);

@@ -5,7 +5,8 @@
 namespace testsupport {
 
 EngineHarness::EngineHarness(HarnessOptions options)
-    : dataDir_(options.dataDir.empty() ? temp_ / "data" : options.dataDir), saveDir_(temp_ / "save") {
+    : dataDir_(options.dataDir.empty() ? temp_ / "data" : options.dataDir),
+      saveDir_(temp_ / "save") {
     std::filesystem::create_directories(dataDir_);
     std::filesystem::create_directories(saveDir_);
     wallClock_ = std::make_shared<engine::ManualWallClock>(options.wallClockUnixMillis);
@@ -23,7 +24,9 @@ EngineHarness::EngineHarness(HarnessOptions options)
     engine_ = std::make_unique<engine::Engine>(std::move(config));
 }
 
-EngineHarness::~EngineHarness() { engine_.reset(); }
+EngineHarness::~EngineHarness() {
+    engine_.reset();
+}
 
 void EngineHarness::WriteData(std::string_view relativePath, std::string_view content) {
     // Never write into a shared data folder handed in by the test.
@@ -47,9 +50,13 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { engine::Log::Reset(); }
+LogCapture::~LogCapture() {
+    engine::Log::Reset();
+}
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(std::string_view fragment) const {
     size_t n = 0;

@@ -8,7 +8,8 @@
 namespace testsupport {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ashfallow-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "ashfallow-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }

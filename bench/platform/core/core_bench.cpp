@@ -57,11 +57,12 @@ BENCHMARK(BM_FrameWithSequences)->Arg(100)->Arg(1000);
 void BM_InstantiateTemplate(benchmark::State& state) {
     engine::Engine eng(BenchConfig());
     const int children = static_cast<int>(state.range(0));
-    auto* tmpl = engine::Resources::RegisterTemplate("Prefab/Bench", [children](engine::GameObject& root) {
-        root.AddComponent<Spinner>();
-        for (int i = 0; i < children; ++i)
-            engine::GameObject::Create("child", root.transform())->AddComponent<Spinner>();
-    });
+    auto* tmpl =
+        engine::Resources::RegisterTemplate("Prefab/Bench", [children](engine::GameObject& root) {
+            root.AddComponent<Spinner>();
+            for (int i = 0; i < children; ++i)
+                engine::GameObject::Create("child", root.transform())->AddComponent<Spinner>();
+        });
     for (auto _ : state) {
         engine::GameObject* go = engine::Instantiate(tmpl);
         benchmark::DoNotOptimize(go);

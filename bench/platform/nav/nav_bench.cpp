@@ -32,7 +32,8 @@ void BM_CrowdStep(benchmark::State& state) {
     std::vector<engine::NavMeshAgent*> agents;
     for (int i = 0; i < count; ++i) {
         auto* go = engine::GameObject::Create("Zombie");
-        go->transform()->SetPosition(points[pick(rng)] + glm::vec3(static_cast<float>(i % 5) - 2.0f, 0, 0));
+        go->transform()->SetPosition(points[pick(rng)] +
+                                     glm::vec3(static_cast<float>(i % 5) - 2.0f, 0, 0));
         auto* a = go->AddComponent<engine::NavMeshAgent>();
         a->SetSpeed(i < 3 ? 4.5f : 3.0f);
         a->SetDestination(points[pick(rng)]);

@@ -85,7 +85,8 @@ void BM_RaycastEveryCollider(benchmark::State& state) {
     for (auto _ : state) {
         const Ray& r = f.rays[i++ & 1023];
         engine::RaycastHit hit;
-        hits += w->RaycastEveryCollider(r.origin, r.dir, kRange, engine::LayerMask::kDefaultRaycastLayers, &hit);
+        hits += w->RaycastEveryCollider(r.origin, r.dir, kRange,
+                                        engine::LayerMask::kDefaultRaycastLayers, &hit);
     }
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
@@ -108,7 +109,8 @@ void BM_BroadPhaseSpeedup(benchmark::State& state) {
         auto t1 = Clock::now();
         for (const Ray& r : f.rays) {
             engine::RaycastHit hit;
-            benchmark::DoNotOptimize(w->RaycastEveryCollider(r.origin, r.dir, kRange, engine::LayerMask::kDefaultRaycastLayers, &hit));
+            benchmark::DoNotOptimize(w->RaycastEveryCollider(
+                r.origin, r.dir, kRange, engine::LayerMask::kDefaultRaycastLayers, &hit));
         }
         auto t2 = Clock::now();
         broad += std::chrono::duration<double>(t1 - t0).count();
@@ -117,7 +119,8 @@ void BM_BroadPhaseSpeedup(benchmark::State& state) {
     for (const Ray& r : f.rays) {
         engine::RaycastHit a, b;
         bool ha = engine::Physics::Raycast(r.origin, r.dir, a, kRange);
-        bool hb = w->RaycastEveryCollider(r.origin, r.dir, kRange, engine::LayerMask::kDefaultRaycastLayers, &b);
+        bool hb = w->RaycastEveryCollider(r.origin, r.dir, kRange,
+                                          engine::LayerMask::kDefaultRaycastLayers, &b);
         bool differ = ha != hb || (ha && a.collider != b.collider);
         disagree += differ;
     }

@@ -47,7 +47,8 @@ void BuildDisplay() {
         RectTransform::Of(*canvas);
         canvas->AddComponent<engine::Canvas>()->SetSortingOrder(c);
         for (int i = 0; i < 20; ++i) {
-            auto* b = Element("Button", canvas, {-500.0f + 50.0f * i, -250.0f + 120.0f * c}, {45, 45});
+            auto* b =
+                Element("Button", canvas, {-500.0f + 50.0f * i, -250.0f + 120.0f * c}, {45, 45});
             b->gameObject()->AddComponent<engine::Image>();
             b->gameObject()->AddComponent<engine::Button>();
             auto* label = Element("Label", b->gameObject(), {0, 0}, {45, 20});
@@ -55,7 +56,9 @@ void BuildDisplay() {
         }
     }
     auto* hud = GameObject::Find("Canvas0");
-    Element("Stick", hud, {-400, -150}, {200, 200})->gameObject()->AddComponent<engine::MoveStick>();
+    Element("Stick", hud, {-400, -150}, {200, 200})
+        ->gameObject()
+        ->AddComponent<engine::MoveStick>();
     Element("Pad", hud, {300, -100}, {500, 400})->gameObject()->AddComponent<engine::TurnPad>();
 
     auto* view = Element("Scroll", GameObject::Find("Canvas2"), {0, 0}, {300, 400});

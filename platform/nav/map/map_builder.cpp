@@ -14,9 +14,13 @@ namespace {
 // the water touches it before the feet sink.
 constexpr float kWaterTriggerRise = 0.05f;
 
-glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::quat Yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
 
-GameObject* Group(const char* name, GameObject* root) { return GameObject::Create(name, root->transform()); }
+GameObject* Group(const char* name, GameObject* root) {
+    return GameObject::Create(name, root->transform());
+}
 
 BoxCollider* SolidBox(GameObject* parent, const MapBox& b, const char* fallbackName, int layer) {
     auto* go = GameObject::Create(b.name.empty() ? fallbackName : b.name, parent->transform());
@@ -50,7 +54,8 @@ NavMeshSource MapBuilder::NavSource(const MapData& map) {
         AddBox(src.geometry, b);
         src.blocked.push_back({b.center, b.size + glm::vec3(0.0f, 0.2f, 0.0f), b.yaw});
     }
-    for (const auto& w : map.water) src.blocked.push_back({w.center, w.size + glm::vec3(0.0f, 0.4f, 0.0f), w.yaw});
+    for (const auto& w : map.water)
+        src.blocked.push_back({w.center, w.size + glm::vec3(0.0f, 0.4f, 0.0f), w.yaw});
     return src;
 }
 

@@ -52,7 +52,8 @@ public:
         std::istringstream in(a.value());
         int v;
         std::string rest;
-        if (!(in >> v) || (in >> rest)) Fail(n, fmt::format("\"{}\" is not a whole number: '{}'", attr, a.value()));
+        if (!(in >> v) || (in >> rest))
+            Fail(n, fmt::format("\"{}\" is not a whole number: '{}'", attr, a.value()));
         return v;
     }
     bool Flag(const pugi::xml_node& n, const char* attr) const {
@@ -66,7 +67,8 @@ public:
         if (v.empty()) return glm::vec3(0.0f);
         std::istringstream in(v);
         std::string x, y, z, rest;
-        if (!(in >> x >> y >> z) || (in >> rest)) Fail(n, fmt::format("\"{}\" needs three numbers: '{}'", attr, v));
+        if (!(in >> x >> y >> z) || (in >> rest))
+            Fail(n, fmt::format("\"{}\" needs three numbers: '{}'", attr, v));
         return {ParseFloat(n, attr, x), ParseFloat(n, attr, y), ParseFloat(n, attr, z)};
     }
     MapBox Box(const pugi::xml_node& n) const {
@@ -75,7 +77,8 @@ public:
         b.center = Vector(n, "center");
         b.size = Vector(n, "size");
         b.yaw = Number(n, "yaw", 0.0f);
-        if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0) Fail(n, "every side of \"size\" must be above 0");
+        if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0)
+            Fail(n, "every side of \"size\" must be above 0");
         return b;
     }
     MapNode Node(const pugi::xml_node& n) const {
@@ -86,7 +89,8 @@ public:
         node.yaw = Number(n, "yaw", 0.0f);
         for (pugi::xml_node c : n.children()) {
             if (c.type() != pugi::node_element) continue;
-            if (std::string_view(c.name()) != "Child") Fail(c, "only <Child> may stand inside a node");
+            if (std::string_view(c.name()) != "Child")
+                Fail(c, "only <Child> may stand inside a node");
             node.children.push_back(Node(c));
         }
         return node;
@@ -124,7 +128,9 @@ MapSpawnKind Kind(const Reader& r, const pugi::xml_node& n) {
 
 }  // namespace
 
-const MapNode* MapNode::FindDeep(const std::string& n) const { return FindIn(children, n); }
+const MapNode* MapNode::FindDeep(const std::string& n) const {
+    return FindIn(children, n);
+}
 
 MapLoadResult MapLoader::Load(std::string_view name) {
     std::string path = fmt::format("Map/{}", name);
@@ -136,7 +142,9 @@ MapLoadResult MapLoader::Load(std::string_view name) {
 MapLoadResult MapLoader::Parse(std::string_view xml, std::string_view source) {
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) return {std::nullopt, fmt::format("{}: not readable XML: {} at byte {}", source, parsed.description(), parsed.offset)};
+    if (!parsed)
+        return {std::nullopt, fmt::format("{}: not readable XML: {} at byte {}", source,
+                                          parsed.description(), parsed.offset)};
     pugi::xml_node root = doc.child("Map");
     if (!root) return {std::nullopt, fmt::format("{}: the root element must be <Map>", source)};
 
@@ -162,7 +170,8 @@ MapLoadResult MapLoader::Parse(std::string_view xml, std::string_view source) {
                 p.hide = r.Flag(n, "hide");
                 p.position = r.Vector(n, "position");
                 p.yaw = r.Number(n, "yaw", 0.0f);
-                if (p.kind == MapSpawnKind::TEAM && p.team <= 0) r.Fail(n, "a TEAM point needs a team above 0");
+                if (p.kind == MapSpawnKind::TEAM && p.team <= 0)
+                    r.Fail(n, "a TEAM point needs a team above 0");
                 map.spawnPoints.push_back(p);
             } else if (tag == "ChickenZone") {
                 MapChickenZone z;

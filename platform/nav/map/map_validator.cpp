@@ -14,14 +14,20 @@ constexpr float kOnMesh = 0.5f;
 // Spread of zombies and crates around a spawn point.
 constexpr float kSpread = 3.0f;
 
-std::string Where(const glm::vec3& p) { return fmt::format("({:g}, {:g}, {:g})", p.x, p.y, p.z); }
+std::string Where(const glm::vec3& p) {
+    return fmt::format("({:g}, {:g}, {:g})", p.x, p.y, p.z);
+}
 
 const char* KindName(MapSpawnKind k) {
     switch (k) {
-        case MapSpawnKind::ALL: return "ALL";
-        case MapSpawnKind::WAIT: return "WAIT";
-        case MapSpawnKind::TEAM: return "TEAM";
-        case MapSpawnKind::CHICKEN: return "CHICKEN";
+        case MapSpawnKind::ALL:
+            return "ALL";
+        case MapSpawnKind::WAIT:
+            return "WAIT";
+        case MapSpawnKind::TEAM:
+            return "TEAM";
+        case MapSpawnKind::CHICKEN:
+            return "CHICKEN";
     }
     return "?";
 }
@@ -49,20 +55,25 @@ std::vector<std::string> MapValidator::CheckContents(const MapData& m) {
     need(!m.ground.empty(), "no ground");
     need(!Points(m, MapSpawnKind::ALL).empty(), "no spawn point of kind ALL");
     if (m.scene == "PlayScene") {
-        need(std::any_of(m.spawnPoints.begin(), m.spawnPoints.end(), [](const auto& p) { return p.hide; }),
+        need(std::any_of(m.spawnPoints.begin(), m.spawnPoints.end(),
+                         [](const auto& p) { return p.hide; }),
              "no hiding point");
         need(!m.leaveZones.empty(), "no leave zone");
         for (const auto& z : m.leaveZones) {
-            need(z.FindDeep("Point_start") != nullptr, fmt::format("leave zone '{}' has no child \"Point_start\"", z.name));
-            need(z.FindDeep("LookatPos") != nullptr, fmt::format("leave zone '{}' has no descendant \"LookatPos\"", z.name));
+            need(z.FindDeep("Point_start") != nullptr,
+                 fmt::format("leave zone '{}' has no child \"Point_start\"", z.name));
+            need(z.FindDeep("LookatPos") != nullptr,
+                 fmt::format("leave zone '{}' has no descendant \"LookatPos\"", z.name));
         }
         need(!m.water.empty(), "no water");
     } else if (m.scene == "TeamPlayScene") {
         need(!Points(m, MapSpawnKind::WAIT).empty(), "no spawn point of kind WAIT");
         need(!Points(m, MapSpawnKind::CHICKEN).empty(), "no spawn point of kind CHICKEN");
         for (int team : {1, 2}) {
-            need(!Points(m, MapSpawnKind::TEAM, team).empty(), fmt::format("no TEAM spawn point of team {}", team));
-            need(std::any_of(m.chickenZones.begin(), m.chickenZones.end(), [team](const auto& z) { return z.team == team; }),
+            need(!Points(m, MapSpawnKind::TEAM, team).empty(),
+                 fmt::format("no TEAM spawn point of team {}", team));
+            need(std::any_of(m.chickenZones.begin(), m.chickenZones.end(),
+                             [team](const auto& z) { return z.team == team; }),
                  fmt::format("no chicken zone of team {}", team));
         }
     } else if (m.scene == "TrainingScene") {
@@ -75,7 +86,9 @@ std::vector<std::string> MapValidator::CheckContents(const MapData& m) {
 
 std::vector<std::string> MapValidator::CheckOnNavMesh(const MapData& m) {
     std::vector<std::string> out;
-    auto fail = [&](const std::string& what) { out.push_back(fmt::format("map '{}': {}", m.name, what)); };
+    auto fail = [&](const std::string& what) {
+        out.push_back(fmt::format("map '{}': {}", m.name, what));
+    };
     if (!NavMesh::IsBuilt()) {
         fail("no navigation mesh");
         return out;
@@ -88,7 +101,8 @@ std::vector<std::string> MapValidator::CheckOnNavMesh(const MapData& m) {
         for (float dx : {-kSpread, 0.0f, kSpread}) {
             for (float dz : {-kSpread, 0.0f, kSpread}) {
                 NavMeshHit hit;
-                if (!NavMesh::SamplePosition(p + glm::vec3(dx, 0, dz), hit, 0.3f) || std::abs(hit.position.y - p.y) > 0.15f)
+                if (!NavMesh::SamplePosition(p + glm::vec3(dx, 0, dz), hit, 0.3f) ||
+                    std::abs(hit.position.y - p.y) > 0.15f)
                     return false;
             }
         }
@@ -98,20 +112,28 @@ std::vector<std::string> MapValidator::CheckOnNavMesh(const MapData& m) {
     for (size_t i = 0; i < m.spawnPoints.size(); ++i) {
         const auto& p = m.spawnPoints[i];
         if (!onMesh(p.position)) {
-            fail(fmt::format("spawn point {} ({}) at {} is off the navigation mesh", i, KindName(p.kind), Where(p.position)));
-        } else if (!p.hide && (p.kind == MapSpawnKind::ALL || p.kind == MapSpawnKind::CHICKEN) && !flatAround(p.position)) {
-            fail(fmt::format("spawn point {} ({}) at {} has no flat walkable room 3 m around it", i, KindName(p.kind),
-                             Where(p.position)));
+            fail(fmt::format("spawn point {} ({}) at {} is off the navigation mesh", i,
+                             KindName(p.kind), Where(p.position)));
+        } else if (!p.hide && (p.kind == MapSpawnKind::ALL || p.kind == MapSpawnKind::CHICKEN) &&
+                   !flatAround(p.position)) {
+            fail(fmt::format("spawn point {} ({}) at {} has no flat walkable room 3 m around it", i,
+                             KindName(p.kind), Where(p.position)));
         }
     }
     for (const auto& w : m.waypoints)
         if (!onMesh(w)) fail(fmt::format("waypoint at {} is off the navigation mesh", Where(w)));
     for (const auto& b : m.itemBoxes)
-        if (!onMesh(b.position)) fail(fmt::format("item box '{}' at {} is off the navigation mesh", b.item, Where(b.position)));
+        if (!onMesh(b.position))
+            fail(fmt::format("item box '{}' at {} is off the navigation mesh", b.item,
+                             Where(b.position)));
     for (const auto& z : m.chickenZones)
-        if (!onMesh(z.position)) fail(fmt::format("chicken zone of team {} at {} is off the navigation mesh", z.team, Where(z.position)));
+        if (!onMesh(z.position))
+            fail(fmt::format("chicken zone of team {} at {} is off the navigation mesh", z.team,
+                             Where(z.position)));
     for (const auto& z : m.leaveZones)
-        if (!onMesh(z.position)) fail(fmt::format("leave zone '{}' at {} is off the navigation mesh", z.name, Where(z.position)));
+        if (!onMesh(z.position))
+            fail(fmt::format("leave zone '{}' at {} is off the navigation mesh", z.name,
+                             Where(z.position)));
     if (m.scene == "TrainingScene" && !onMesh(glm::vec3(0.0f))) fail("the origin is not walkable");
     if (!out.empty()) return out;
 
@@ -122,17 +144,23 @@ std::vector<std::string> MapValidator::CheckOnNavMesh(const MapData& m) {
         if (!Reachable(from, to)) fail(fmt::format("{} at {} cannot be reached", what, Where(to)));
     };
     for (const auto& p : m.spawnPoints)
-        if (p.kind == MapSpawnKind::ALL) reach(start, p.position, p.hide ? "hiding point" : "ALL spawn point");
+        if (p.kind == MapSpawnKind::ALL)
+            reach(start, p.position, p.hide ? "hiding point" : "ALL spawn point");
     for (const auto& w : m.waypoints) reach(start, w, "waypoint");
-    for (const auto& b : m.itemBoxes) reach(start, b.position, fmt::format("item box '{}'", b.item));
-    for (const auto& z : m.leaveZones) reach(start, z.position, fmt::format("leave zone '{}'", z.name));
+    for (const auto& b : m.itemBoxes)
+        reach(start, b.position, fmt::format("item box '{}'", b.item));
+    for (const auto& z : m.leaveZones)
+        reach(start, z.position, fmt::format("leave zone '{}'", z.name));
     for (int team : {1, 2}) {
         auto base = Points(m, MapSpawnKind::TEAM, team);
         if (base.empty()) continue;
         for (const auto& z : m.chickenZones)
-            if (z.team == team) reach(base.front()->position, z.position, fmt::format("chicken zone of team {}", team));
+            if (z.team == team)
+                reach(base.front()->position, z.position,
+                      fmt::format("chicken zone of team {}", team));
         for (const auto* c : Points(m, MapSpawnKind::CHICKEN))
-            reach(base.front()->position, c->position, fmt::format("CHICKEN point (from team {})", team));
+            reach(base.front()->position, c->position,
+                  fmt::format("CHICKEN point (from team {})", team));
     }
     return out;
 }

@@ -7,9 +7,9 @@ namespace {
 using Outcome = app::ParsedOptions::Outcome;
 
 TEST(GameOptions, ParsesEveryFlag) {
-    auto r = app::ParseGameOptions({"--headless", "--autoplay", "--frames", "10", "--seed=7", "--lang", "ko",
-                                    "--data-dir", "d", "--save-dir", "s", "--relay", "127.0.0.1:5055",
-                                    "--backend", "http://127.0.0.1:8080"});
+    auto r = app::ParseGameOptions({"--headless", "--autoplay", "--frames", "10", "--seed=7",
+                                    "--lang", "ko", "--data-dir", "d", "--save-dir", "s", "--relay",
+                                    "127.0.0.1:5055", "--backend", "http://127.0.0.1:8080"});
     ASSERT_EQ(r.outcome, Outcome::Run) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.autoplay);
@@ -25,9 +25,10 @@ TEST(GameOptions, ParsesEveryFlag) {
 
 TEST(GameOptions, RejectsUnknownFlagsAndBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--nonsense"}, {"extra"},           {"--frames"},          {"--frames", "-1"},
-        {"--frames", "1x"}, {"--seed", "abc"}, {"--relay", "host"},  {"--relay", "h:0"},
-        {"--relay", ":80"}, {"--backend", "ftp://x"}, {"--lang", ""}, {"--headless=yes"},
+        {"--nonsense"},           {"extra"},          {"--frames"},
+        {"--frames", "-1"},       {"--frames", "1x"}, {"--seed", "abc"},
+        {"--relay", "host"},      {"--relay", "h:0"}, {"--relay", ":80"},
+        {"--backend", "ftp://x"}, {"--lang", ""},     {"--headless=yes"},
     };
     for (auto& args : bad) {
         auto r = app::ParseGameOptions(args);

@@ -21,7 +21,8 @@ struct Relay : Behaviour {
 struct Bystander : Behaviour {};
 
 void RegisterRelay() {
-    AnimationEvents::Register<Relay>("OnCallback", [](Relay& r, const AnimationEvent& e) { r.OnCallback(e.stringParameter); });
+    AnimationEvents::Register<Relay>(
+        "OnCallback", [](Relay& r, const AnimationEvent& e) { r.OnCallback(e.stringParameter); });
 }
 
 TEST(AnimationEvents, CrateFallCallsItsMethodWhenItLandsEachTimeItIsShown) {
@@ -74,12 +75,18 @@ TEST(AnimationEvents, EventWithoutReceiverIsLoggedOnce) {
 
 TEST(AnimationEvents, AMethodMayDestroyItsObject) {
     testsupport::EngineHarness h;
-    AnimationEvents::Register<Relay>("OnCallback", [](Relay& r, const AnimationEvent&) {
-        DestroyImmediate(r.gameObject());
-    });
+    AnimationEvents::Register<Relay>(
+        "OnCallback", [](Relay& r, const AnimationEvent&) { DestroyImmediate(r.gameObject()); });
     auto c = std::make_shared<AnimatorController>();
     c->name = "Twice";
-    c->layers = {{"Base", "A", {{"A", 1.0f, 1.0f, false, {{0.0f, "OnCallback", "", 0, 0.0f}, {0.0f, "OnCallback", "", 0, 0.0f}}}}, {}}};
+    c->layers = {{"Base",
+                  "A",
+                  {{"A",
+                    1.0f,
+                    1.0f,
+                    false,
+                    {{0.0f, "OnCallback", "", 0, 0.0f}, {0.0f, "OnCallback", "", 0, 0.0f}}}},
+                  {}}};
     auto* go = GameObject::Create("Doomed");
     go->AddComponent<Relay>();
     go->AddComponent<Animator>()->SetController(c);

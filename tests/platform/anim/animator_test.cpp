@@ -16,7 +16,9 @@ Animator* Character() {
     return a;
 }
 
-std::string State(const Animator& a, int layer) { return a.GetCurrentAnimatorStateInfo(layer).name; }
+std::string State(const Animator& a, int layer) {
+    return a.GetCurrentAnimatorStateInfo(layer).name;
+}
 
 TEST(Animator, ParametersDriveStatesOnEachLayer) {
     testsupport::EngineHarness h;
@@ -122,8 +124,11 @@ TEST(Animator, BrokenDefinitionsAreRefusedWithTheReason) {
     auto base = [] {
         AnimatorController c;
         c.name = "Test";
-        c.parameters = {{"Go", AnimatorParameterType::Bool}, {"Speed", AnimatorParameterType::Float}};
-        c.layers = {{"Base", "Idle", {{"Idle", 1.0f, 1.0f, true, {}}, {"Walk", 1.0f, 1.0f, true, {}}},
+        c.parameters = {{"Go", AnimatorParameterType::Bool},
+                        {"Speed", AnimatorParameterType::Float}};
+        c.layers = {{"Base",
+                     "Idle",
+                     {{"Idle", 1.0f, 1.0f, true, {}}, {"Walk", 1.0f, 1.0f, true, {}}},
                      {{"Idle", "Walk", {{AnimatorConditionMode::If, "Go"}}}}}};
         return c;
     };
@@ -133,13 +138,23 @@ TEST(Animator, BrokenDefinitionsAreRefusedWithTheReason) {
         std::string reason;
     } cases[] = {
         {[](auto& c) { c.layers[0].defaultState = "Run"; }, "default state 'Run' does not exist"},
-        {[](auto& c) { c.layers[0].transitions[0].to = "Run"; }, "transition to unknown state 'Run'"},
-        {[](auto& c) { c.layers[0].transitions[0].conditions[0].parameter = "Jump"; }, "unknown parameter 'Jump'"},
-        {[](auto& c) { c.layers[0].transitions[0].conditions[0].parameter = "Speed"; }, "does not suit its type"},
-        {[](auto& c) { c.layers[0].transitions[0].conditions.clear(); }, "neither a condition nor an exit time"},
+        {[](auto& c) { c.layers[0].transitions[0].to = "Run"; },
+         "transition to unknown state 'Run'"},
+        {[](auto& c) { c.layers[0].transitions[0].conditions[0].parameter = "Jump"; },
+         "unknown parameter 'Jump'"},
+        {[](auto& c) { c.layers[0].transitions[0].conditions[0].parameter = "Speed"; },
+         "does not suit its type"},
+        {[](auto& c) { c.layers[0].transitions[0].conditions.clear(); },
+         "neither a condition nor an exit time"},
         {[](auto& c) { c.layers[0].states[1].length = 0.0f; }, "clip length above 0"},
-        {[](auto& c) { c.parameters.push_back({"Go", AnimatorParameterType::Int}); }, "defined twice"},
-        {[](auto& c) { c.layers[0].states[0].events.push_back({2.0f, "Hit", "", 0, 0.0f}); }, "outside its clip"},
+        {[](auto& c) {
+             c.parameters.push_back({"Go", AnimatorParameterType::Int});
+         },
+         "defined twice"},
+        {[](auto& c) {
+             c.layers[0].states[0].events.push_back({2.0f, "Hit", "", 0, 0.0f});
+         },
+         "outside its clip"},
     };
     auto* a = GameObject::Create("Body")->AddComponent<Animator>();
     for (auto& k : cases) {

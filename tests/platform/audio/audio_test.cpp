@@ -25,13 +25,16 @@ using engine::GameObject;
 std::string WavHeader(float seconds) {
     auto le32 = [](uint32_t v) {
         std::string s(4, '\0');
-        for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+        for (int i = 0; i < 4; ++i)
+            s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
         return s;
     };
-    auto le16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; };
+    auto le16 = [](uint16_t v) {
+        return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+    };
     auto dataBytes = static_cast<uint32_t>(seconds * 8000);
-    return "RIFF" + le32(36 + dataBytes) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) +
-           le32(8000) + le16(1) + le16(8) + "data" + le32(dataBytes);
+    return "RIFF" + le32(36 + dataBytes) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
+           le32(8000) + le32(8000) + le16(1) + le16(8) + "data" + le32(dataBytes);
 }
 
 class AudioTest : public ::testing::Test {
@@ -82,7 +85,8 @@ TEST_F(AudioTest, SwitchingOffStopsASourceAndVolumesStayInRange) {
     AudioClip clip("Sound/music", "", 60.0f);
     auto* go = GameObject::Create("Music");
     auto* src = go->AddComponent<AudioSource>();
-    for (auto [set, want] : {std::pair{-1.0f, 0.0f}, {0.3f, 0.3f}, {2.0f, 1.0f}, {std::nanf(""), 0.0f}}) {
+    for (auto [set, want] :
+         {std::pair{-1.0f, 0.0f}, {0.3f, 0.3f}, {2.0f, 1.0f}, {std::nanf(""), 0.0f}}) {
         src->SetVolume(set);
         EXPECT_FLOAT_EQ(src->volume(), want) << set;
     }

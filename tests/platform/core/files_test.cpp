@@ -45,7 +45,9 @@ TEST(FilesTest, ReaderTellsMissingFromUnreadable) {
 }
 
 TEST(StoredForm, RoundTripsAnyText) {
-    for (const std::string& text : std::vector<std::string>{"", "a", "ab", "abc", "<s uid=\"x\"/>", "한국어 テキスト", std::string(1000, '\xff')}) {
+    for (const std::string& text :
+         std::vector<std::string>{"", "a", "ab", "abc", "<s uid=\"x\"/>", "한국어 テキスト",
+                                  std::string(1000, '\xff')}) {
         std::string line = engine::EncodeStored(text);
         EXPECT_EQ(line.rfind("AF1:", 0), 0u);
         EXPECT_EQ(line.find('\n'), std::string::npos);
@@ -62,9 +64,10 @@ TEST(StoredForm, RejectsDamagedLines) {
     flipped[10] = flipped[10] == 'A' ? 'B' : 'A';
     std::string badCrc = good;
     badCrc.back() = badCrc.back() == '0' ? '1' : '0';
-    for (const std::string& bad : std::vector<std::string>{"", "<profile/>", good.substr(0, good.size() - 1),
-                                   good.substr(0, 12), flipped, badCrc, "AF1:aGVsbG8:3610a686",
-                                   "AF1:aGVsbG8=:3610A686", "AF2:aGVsbG8=:3610a686", "AF1:aGVs bG8=:3610a686"}) {
+    for (const std::string& bad : std::vector<std::string>{
+             "", "<profile/>", good.substr(0, good.size() - 1), good.substr(0, 12), flipped, badCrc,
+             "AF1:aGVsbG8:3610a686", "AF1:aGVsbG8=:3610A686", "AF2:aGVsbG8=:3610a686",
+             "AF1:aGVs bG8=:3610a686"}) {
         EXPECT_FALSE(engine::DecodeStored(bad).text) << bad;
     }
 }

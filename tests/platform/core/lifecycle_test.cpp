@@ -48,7 +48,8 @@ TEST_F(Lifecycle, FirstFrameRunsStartBeforeUpdateAndEndOfFrameAfterLateUpdate) {
     g_calls.clear();
     r->StartSequence(r->EndOfFrameProbe());
     h.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.EndOfFrame"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.EndOfFrame"}));
     g_calls.clear();
     h.Step();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
@@ -175,7 +176,8 @@ TEST_F(Lifecycle, InactiveObjectsAwakeOnFirstActivationOnly) {
     go->SetActive(true);
     go->SetActive(false);
     go->SetActive(true);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
 }
 
 TEST_F(Lifecycle, FindFunctions) {

@@ -36,7 +36,8 @@ TEST_F(ResourcesTest, TemplatesKeepTheirIdentityAndBuildFreshTrees) {
 }
 
 TEST_F(ResourcesTest, InactiveTemplatesMakeInactiveInstances) {
-    auto* t = Resources::RegisterTemplate("UI/OkUI", [](GameObject&) {}, false);
+    auto* t = Resources::RegisterTemplate(
+        "UI/OkUI", [](GameObject&) {}, false);
     EXPECT_FALSE(engine::Instantiate(t)->activeSelf());
 }
 

@@ -59,7 +59,8 @@ TEST_F(Scenes, ObjectsMadeWhileASceneIsTornDownGoWithIt) {
     struct LeavesDebris : engine::Behaviour {
         void OnDestroy() override { GameObject::Create("Debris"); }
     };
-    SceneManager::RegisterScene("Field", [] { GameObject::Create("ctl")->AddComponent<LeavesDebris>(); });
+    SceneManager::RegisterScene("Field",
+                                [] { GameObject::Create("ctl")->AddComponent<LeavesDebris>(); });
     SceneManager::LoadScene("Field");
     h.Step();
     SceneManager::LoadScene("PlayScene");

@@ -43,7 +43,8 @@ TEST(NavMesh, UnreachableGoalGivesAPartialPath) {
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({-12, 0, 0}, {30, 3, 0}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
-    EXPECT_FALSE(NavMesh::CalculatePath({-12, 0, 0}, {100, 0, 100}, path));  // nowhere near the mesh
+    EXPECT_FALSE(
+        NavMesh::CalculatePath({-12, 0, 0}, {100, 0, 100}, path));  // nowhere near the mesh
 }
 
 TEST(NavMesh, BlockedBoxesAreCutOut) {

@@ -130,7 +130,7 @@ TEST(CharacterController, PushedOutWhenPlacedInsideAWall) {
     testsupport::EngineHarness h;
     Ground();
     Box("Wall", {0, 1.5f, 0.5f}, {10, 3, 1});  // covers z 0..1
-    auto* cc = Walker({0, 0, -0.2f});             // capsule reaches z 0.2
+    auto* cc = Walker({0, 0, -0.2f});          // capsule reaches z 0.2
     cc->Move({0, 0, 0});
     EXPECT_LE(cc->transform()->position().z, -0.39f);
 }

@@ -8,8 +8,8 @@
 
 namespace physicstest {
 
-inline engine::BoxCollider* Box(const std::string& name, glm::vec3 center, glm::vec3 size, int layer = 0,
-                                bool trigger = false) {
+inline engine::BoxCollider* Box(const std::string& name, glm::vec3 center, glm::vec3 size,
+                                int layer = 0, bool trigger = false) {
     auto* go = engine::GameObject::Create(name);
     go->SetLayer(layer);
     go->transform()->SetPosition(center);
@@ -19,7 +19,8 @@ inline engine::BoxCollider* Box(const std::string& name, glm::vec3 center, glm::
     return box;
 }
 
-inline engine::SphereCollider* Sphere(const std::string& name, glm::vec3 center, float radius, int layer = 0) {
+inline engine::SphereCollider* Sphere(const std::string& name, glm::vec3 center, float radius,
+                                      int layer = 0) {
     auto* go = engine::GameObject::Create(name);
     go->SetLayer(layer);
     go->transform()->SetPosition(center);

@@ -21,7 +21,8 @@ TEST(PhysicsQueries, ClosestRayReportsObjectPointNormalAndDistance) {
     Box("Near", {0, 0, 5}, {2, 2, 2});
     Box("Far", {0, 0, 10}, {2, 2, 2});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward * 3.0f, hit));  // direction need not be unit length
+    ASSERT_TRUE(
+        Physics::Raycast({0, 0, 0}, kForward * 3.0f, hit));  // direction need not be unit length
     EXPECT_EQ(hit.gameObject()->name(), "Near");
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 4.0f, 1e-3f);
@@ -39,7 +40,8 @@ TEST(PhysicsQueries, TriggersAreNeverHit) {
     EXPECT_EQ(hit.gameObject()->name(), "Wall");
     auto all = Physics::RaycastAll({0, 0, 0}, kForward, 100.0f, LayerMask::kEverything);
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, kForward, hit, 100.0f, LayerMask::kEverything));
+    EXPECT_TRUE(
+        Physics::SphereCast({0, 0, 0}, 0.5f, kForward, hit, 100.0f, LayerMask::kEverything));
     EXPECT_EQ(hit.gameObject()->name(), "Wall");
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 0.5f, LayerMask::kEverything).empty());
 }
@@ -52,8 +54,14 @@ TEST(PhysicsQueries, ColliderContainingTheOriginIsNotHit) {
         const char* name;
         std::function<void()> make;
     } cases[] = {
-        {"box", [] { Box("Around", {0, 0, 0}, {2, 2, 2}); }},
-        {"sphere", [] { Sphere("Around", {0, 0, 0}, 1.0f); }},
+        {"box",
+         [] {
+             Box("Around", {0, 0, 0}, {2, 2, 2});
+         }},
+        {"sphere",
+         [] {
+             Sphere("Around", {0, 0, 0}, 1.0f);
+         }},
         {"capsule",
          [] {
              auto* go = GameObject::Create("Around");
@@ -148,7 +156,8 @@ TEST(PhysicsQueries, LayerMasksPickWhatIsHit) {
     EXPECT_EQ(hit.gameObject()->name(), "UnitBox");  // the default mask skips "Ignore Raycast"
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f, ~LayerMask::GetMask({"Unit"})));
     EXPECT_EQ(hit.gameObject()->name(), "Hidden");
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f, LayerMask::GetMask({"Default"})));
+    ASSERT_TRUE(
+        Physics::Raycast({0, 0, 0}, kForward, hit, 100.0f, LayerMask::GetMask({"Default"})));
     EXPECT_EQ(hit.gameObject()->name(), "Wall");
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, kForward, 100.0f, LayerMask::GetMask({"Water"})));
     EXPECT_EQ(LayerMask::NameToLayer("Unit"), LayerMask::kUnit);
@@ -236,8 +245,10 @@ TEST(PhysicsQueries, LongRayPassingABoxDoesNotHitIt) {
     glm::vec3 dir = glm::normalize(glm::vec3(-0.983758f, 0, -0.1795f));
     EXPECT_FALSE(Physics::Raycast(origin, dir, 30.0f));
     RaycastHit hit;
-    EXPECT_FALSE(PhysicsWorld::Get()->RaycastEveryCollider(origin, dir, 30.0f, LayerMask::kEverything, &hit));
-    EXPECT_TRUE(PhysicsWorld::Get()->RaycastEveryCollider(origin, {0, 0, -1}, 30.0f, LayerMask::kEverything, &hit));
+    EXPECT_FALSE(PhysicsWorld::Get()->RaycastEveryCollider(origin, dir, 30.0f,
+                                                           LayerMask::kEverything, &hit));
+    EXPECT_TRUE(PhysicsWorld::Get()->RaycastEveryCollider(origin, {0, 0, -1}, 30.0f,
+                                                          LayerMask::kEverything, &hit));
     EXPECT_NEAR(hit.distance, 1.6f, 1e-3f);
 }
 

@@ -15,8 +15,12 @@ namespace {
 
 struct Recorder : Behaviour {
     std::vector<std::string> events;
-    void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.gameObject()->name()); }
-    void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject()->name()); }
+    void OnTriggerEnter(Collider& other) override {
+        events.push_back("enter " + other.gameObject()->name());
+    }
+    void OnTriggerExit(Collider& other) override {
+        events.push_back("exit " + other.gameObject()->name());
+    }
 };
 
 struct Setup {
@@ -29,8 +33,8 @@ Setup WaterAndUnit() {
     auto* water = Box("Water", {10, 0, 0}, {4, 2, 4}, LayerMask::kWater, /*trigger=*/true);
     water->SetStatic(true);
     auto* unit = Box("Unit", {0, 0.5f, 0}, {1, 1, 1}, LayerMask::kUnit);
-    return {water->gameObject()->AddComponent<Recorder>(), unit->gameObject()->AddComponent<Recorder>(),
-            unit->gameObject()};
+    return {water->gameObject()->AddComponent<Recorder>(),
+            unit->gameObject()->AddComponent<Recorder>(), unit->gameObject()};
 }
 
 using Events = std::vector<std::string>;

@@ -18,7 +18,7 @@ TEST(RelayTicket, AcceptsOnlyTheSignedUserBeforeExpiry) {
 }
 
 TEST(RelayTicket, RejectsMalformedTextAndKeys) {
-    for (const char* bad : {"", ":", "abc", "12:zz", "x1:" , "1:0123"})
+    for (const char* bad : {"", ":", "abc", "12:zz", "x1:", "1:0123"})
         EXPECT_EQ(ticket::Check(kKey, "u", bad, 0), ticket::Verdict::Malformed) << bad;
     EXPECT_FALSE(ticket::ParseKey("abc"));
     EXPECT_FALSE(ticket::ParseKey(std::string(64, 'g')));

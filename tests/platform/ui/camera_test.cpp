@@ -13,7 +13,9 @@ namespace {
 using engine::Camera;
 using engine::GameObject;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { testsupport::ExpectNear(a, b, eps); }
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
+    testsupport::ExpectNear(a, b, eps);
+}
 
 class CameraTest : public ::testing::Test {
 protected:
@@ -27,7 +29,7 @@ TEST_F(CameraTest, WorldPointsLandOnTheScreenWithTheirDepth) {
     ExpectNear(cam->WorldToScreenPoint({0, 0, 10}), {568, 320, 10});
     ExpectNear(cam->WorldToScreenPoint({0, halfH, 10}), {568, 640, 10});
     ExpectNear(cam->WorldToScreenPoint({-halfW, 0, 10}), {0, 320, 10});
-    EXPECT_LT(cam->WorldToScreenPoint({1, 1, -5}).z, 0.0f);  // behind
+    EXPECT_LT(cam->WorldToScreenPoint({1, 1, -5}).z, 0.0f);            // behind
     EXPECT_TRUE(std::isfinite(cam->WorldToScreenPoint({1, 1, 0}).x));  // on the camera's plane
 
     // Looking straight down from 20 m over (3, 0, 4): the screen centre's

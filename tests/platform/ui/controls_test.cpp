@@ -67,21 +67,28 @@ TEST_F(ControlsTest, InputFieldTakesTypedTextWhileSelected) {
 
     Tap(ScreenCentre(field));
     ASSERT_TRUE(field->isFocused());
-    Input::InjectText("\xed\x95\x9c" "abcdef");  // five characters fit
+    Input::InjectText(
+        "\xed\x95\x9c"
+        "abcdef");  // five characters fit
     h.Step();
-    EXPECT_EQ(field->text(), "\xed\x95\x9c" "abcd");
+    EXPECT_EQ(field->text(),
+              "\xed\x95\x9c"
+              "abcd");
     EXPECT_EQ(shown->text(), field->text());
     EXPECT_FALSE(hint->enabled());
     Input::InjectKey(KeyCode::Backspace, true);
     Input::InjectKey(KeyCode::Backspace, false);
     h.Step(2);
-    EXPECT_EQ(field->text(), "\xed\x95\x9c" "abc");
+    EXPECT_EQ(field->text(),
+              "\xed\x95\x9c"
+              "abc");
 
     Input::InjectKey(KeyCode::Return, true);
     h.Step();
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
-    EXPECT_EQ(ended, std::vector<std::string>{"\xed\x95\x9c" "abc"});
+    EXPECT_EQ(ended, std::vector<std::string>{"\xed\x95\x9c"
+                                              "abc"});
 
     field->SetContentType(engine::InputField::ContentType::Password);
     EXPECT_EQ(shown->text(), "****");
@@ -95,7 +102,9 @@ TEST_F(ControlsTest, StickAndTurnPadWriteTheirAxes) {
     auto* stick = stickImage->gameObject()->AddComponent<engine::MoveStick>();
     auto* knob = MakeRect("Knob", stickImage->gameObject(), {0, 0}, {40, 40});
     stick->SetKnob(knob);
-    auto* pad = MakeImage("Pad", canvas->gameObject(), {300, 0}, {400, 400})->gameObject()->AddComponent<engine::TurnPad>();
+    auto* pad = MakeImage("Pad", canvas->gameObject(), {300, 0}, {400, 400})
+                    ->gameObject()
+                    ->AddComponent<engine::TurnPad>();
     glm::vec2 stickCentre = ScreenCentre(stick), padCentre = ScreenCentre(pad);
 
     Input::InjectTouchDown(0, stickCentre + glm::vec2(50, 0));

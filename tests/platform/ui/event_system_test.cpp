@@ -96,15 +96,24 @@ TEST_F(EventSystemTest, WhatLetsAPressThroughToTheButtonBelow) {
     };
     const std::vector<Case> cases = {
         {"top object inactive", [](Button& b) { b.gameObject()->SetActive(false); }, true},
-        {"top graphic disabled", [](Button& b) { b.GetComponent<engine::Image>()->SetEnabled(false); }, true},
-        {"top not a raycast target", [](Button& b) { b.GetComponent<engine::Image>()->SetRaycastTarget(false); }, true},
-        {"top canvas disabled", [](Button& b) { engine::Canvas::Of(*b.gameObject())->SetEnabled(false); }, true},
+        {"top graphic disabled",
+         [](Button& b) { b.GetComponent<engine::Image>()->SetEnabled(false); }, true},
+        {"top not a raycast target",
+         [](Button& b) { b.GetComponent<engine::Image>()->SetRaycastTarget(false); }, true},
+        {"top canvas disabled",
+         [](Button& b) { engine::Canvas::Of(*b.gameObject())->SetEnabled(false); }, true},
         {"group lets rays through",
-         [](Button& b) { b.gameObject()->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false); }, true},
+         [](Button& b) {
+             b.gameObject()->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
+         },
+         true},
         // A control that does not react still takes the press.
         {"top not interactable", [](Button& b) { b.SetInteractable(false); }, false},
         {"group not interactable",
-         [](Button& b) { b.gameObject()->AddComponent<engine::CanvasGroup>()->SetInteractable(false); }, false},
+         [](Button& b) {
+             b.gameObject()->AddComponent<engine::CanvasGroup>()->SetInteractable(false);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,7 +136,9 @@ TEST_F(EventSystemTest, WhatLetsAPressThroughToTheButtonBelow) {
 TEST_F(EventSystemTest, DragThresholdSeparatesClicksFromDrags) {
     events->SetPixelDragThreshold(10);
     auto* canvas = MakeCanvas("C", 0);
-    auto* target = MakeImage("Target", canvas->gameObject(), {0, 0}, {400, 200})->gameObject()->AddComponent<Recorder>();
+    auto* target = MakeImage("Target", canvas->gameObject(), {0, 0}, {400, 200})
+                       ->gameObject()
+                       ->AddComponent<Recorder>();
     glm::vec2 at = ScreenCentre(target);
     struct Case {
         glm::vec2 move;
@@ -150,7 +161,9 @@ TEST_F(EventSystemTest, DragThresholdSeparatesClicksFromDrags) {
 TEST_F(EventSystemTest, DragOnAButtonInsideADraggableParentGoesToTheParent) {
     events->SetPixelDragThreshold(10);
     auto* canvas = MakeCanvas("C", 0);
-    auto* list = MakeImage("List", canvas->gameObject(), {0, 0}, {400, 400})->gameObject()->AddComponent<Recorder>();
+    auto* list = MakeImage("List", canvas->gameObject(), {0, 0}, {400, 400})
+                     ->gameObject()
+                     ->AddComponent<Recorder>();
     auto* cell = Counted(MakeButton("Cell", list->gameObject(), {0, 0}));
     glm::vec2 at = ScreenCentre(cell);
 

@@ -28,7 +28,13 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceElementsOnTheScreen) {
         {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 40}, {518, 300, 100, 40}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40}, {1026, 590, 100, 40}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 40}, {20, 30, 100, 40}},
-        {"stretched with a margin", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, {10, 10, 1116, 620}},
+        {"stretched with a margin",
+         {0, 0},
+         {1, 1},
+         {.5f, .5f},
+         {0, 0},
+         {-20, -20},
+         {10, 10, 1116, 620}},
         {"top bar", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 50}, {0, 590, 1136, 50}},
     };
     auto* canvas = MakeCanvas("C", 0);

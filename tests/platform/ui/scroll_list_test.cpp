@@ -34,7 +34,8 @@ protected:
             engine::ContentSizeFitter::FitMode::PreferredSize);
         scroll->SetContent(content);
         for (int i = 0; i < 10; ++i) {
-            auto* cell = MakeButton("Cell" + std::to_string(i), content->gameObject(), {0, 0}, {80, 50});
+            auto* cell =
+                MakeButton("Cell" + std::to_string(i), content->gameObject(), {0, 0}, {80, 50});
             cell->onClick.AddListener([this, i] { ++clicks[i]; });
             cells.push_back(cell->gameObject()->GetComponent<RectTransform>());
         }
@@ -104,7 +105,8 @@ TEST(LayoutGroupTest, GridAndRowPlaceTheirChildren) {
     grid->SetPadding({20, 0, 10, 0});
     grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount, 3);
     std::vector<RectTransform*> kids;
-    for (int i = 0; i < 7; ++i) kids.push_back(RectTransform::Of(*GameObject::Create("K", panel->transform())));
+    for (int i = 0; i < 7; ++i)
+        kids.push_back(RectTransform::Of(*GameObject::Create("K", panel->transform())));
     // Left out: an inactive child and one that ignores layout.
     kids[2]->gameObject()->SetActive(false);
     kids[3]->gameObject()->AddComponent<engine::LayoutElement>()->SetIgnoreLayout(true);

@@ -21,7 +21,9 @@ namespace uitest {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() { events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>(); }
+    UiTest() {
+        events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    }
 
     engine::Canvas* MakeCanvas(const std::string& name, int sortingOrder) {
         auto* go = engine::GameObject::Create(name);
@@ -32,8 +34,8 @@ protected:
     }
 
     // A rectangle centred at a canvas point (canvas units from its centre).
-    engine::RectTransform* MakeRect(const std::string& name, engine::GameObject* parent, glm::vec2 centre,
-                                    glm::vec2 size) {
+    engine::RectTransform* MakeRect(const std::string& name, engine::GameObject* parent,
+                                    glm::vec2 centre, glm::vec2 size) {
         auto* go = engine::GameObject::Create(name, parent->transform());
         auto* rt = engine::RectTransform::Of(*go);
         rt->SetSizeDelta(size);
@@ -46,8 +48,8 @@ protected:
         return MakeRect(name, parent, centre, size)->gameObject()->AddComponent<engine::Image>();
     }
 
-    engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, glm::vec2 centre,
-                               glm::vec2 size = {100, 40}) {
+    engine::Button* MakeButton(const std::string& name, engine::GameObject* parent,
+                               glm::vec2 centre, glm::vec2 size = {100, 40}) {
         auto* image = MakeImage(name, parent, centre, size);
         return image->gameObject()->AddComponent<engine::Button>();
     }

@@ -55,14 +55,25 @@ TEST(MapLoader, BrokenMapsGiveOneClearMessage) {
         {"<Level/>", "the root element must be <Map>"},
         {"<Map scene='PlayScene'/>", "<Map> (line 1): missing \"name\""},
         {"<Map name='x' scene='PlayScene'>\n<Tree/></Map>", "<Tree> (line 2): unknown element"},
-        {"<Map name='x' scene='PlayScene'><Ground center='0 0' size='1 1 1'/></Map>", "\"center\" needs three numbers: '0 0'"},
-        {"<Map name='x' scene='PlayScene'><Ground center='0 a 0' size='1 1 1'/></Map>", "\"center\" is not a number: 'a'"},
-        {"<Map name='x' scene='PlayScene'><Static center='0 0 0' size='1 0 1'/></Map>", "every side of \"size\" must be above 0"},
-        {"<Map name='x' scene='PlayScene'><SpawnPoint kind='ANY' position='0 0 0'/></Map>", "unknown spawn kind 'ANY'"},
-        {"<Map name='x' scene='PlayScene'><SpawnPoint kind='TEAM' position='0 0 0'/></Map>", "a TEAM point needs a team above 0"},
-        {"<Map name='x' scene='PlayScene'><SpawnPoint kind='ALL' team='1.5' position='0 0 0'/></Map>", "\"team\" is not a whole number"},
-        {"<Map name='x' scene='PlayScene'><SpawnPoint kind='ALL' hide='yes' position='0 0 0'/></Map>", "must be true or false"},
-        {"<Map name='x' scene='PlayScene'><LeaveZone name='A' position='0 0 0'><Ship/></LeaveZone></Map>", "only <Child> may stand inside a node"},
+        {"<Map name='x' scene='PlayScene'><Ground center='0 0' size='1 1 1'/></Map>",
+         "\"center\" needs three numbers: '0 0'"},
+        {"<Map name='x' scene='PlayScene'><Ground center='0 a 0' size='1 1 1'/></Map>",
+         "\"center\" is not a number: 'a'"},
+        {"<Map name='x' scene='PlayScene'><Static center='0 0 0' size='1 0 1'/></Map>",
+         "every side of \"size\" must be above 0"},
+        {"<Map name='x' scene='PlayScene'><SpawnPoint kind='ANY' position='0 0 0'/></Map>",
+         "unknown spawn kind 'ANY'"},
+        {"<Map name='x' scene='PlayScene'><SpawnPoint kind='TEAM' position='0 0 0'/></Map>",
+         "a TEAM point needs a team above 0"},
+        {"<Map name='x' scene='PlayScene'><SpawnPoint kind='ALL' team='1.5' position='0 0 "
+         "0'/></Map>",
+         "\"team\" is not a whole number"},
+        {"<Map name='x' scene='PlayScene'><SpawnPoint kind='ALL' hide='yes' position='0 0 "
+         "0'/></Map>",
+         "must be true or false"},
+        {"<Map name='x' scene='PlayScene'><LeaveZone name='A' position='0 0 "
+         "0'><Ship/></LeaveZone></Map>",
+         "only <Child> may stand inside a node"},
         {"<Map name='x' scene='PlayScene'><ItemBox position='0 0 0'/></Map>", "missing \"item\""},
     };
     for (const auto& c : cases) {

@@ -26,7 +26,11 @@ MapData Yard(const std::string& scene) {
                      {MapSpawnKind::TEAM, 2, false, {14, 0, 0}, 0},
                      {MapSpawnKind::CHICKEN, 0, false, {0, 0, -8}, 0}};
     m.chickenZones = {{1, {-14, 0, 8}}, {2, {14, 0, -8}}};
-    MapNode dock{"Dock", {0, 0, 16}, 0, {{"Point_start", {0, 5, 30}, 0, {}}, {"Ship", {0, 0, 4}, 0, {{"LookatPos", {0, 3, 0}, 0, {}}}}}};
+    MapNode dock{"Dock",
+                 {0, 0, 16},
+                 0,
+                 {{"Point_start", {0, 5, 30}, 0, {}},
+                  {"Ship", {0, 0, 4}, 0, {{"LookatPos", {0, 3, 0}, 0, {}}}}}};
     m.leaveZones.push_back(dock);
     m.waypoints = {{5, 0, -5}};
     m.itemBoxes = {{"Bandage", {2, 0, 2}}};
@@ -37,7 +41,8 @@ TEST(MapValidator, SoundMapsPassForEveryScene) {
     for (const char* scene : {"PlayScene", "TeamPlayScene", "TrainingScene"}) {
         testsupport::EngineHarness h;
         MapData m = Yard(scene);
-        EXPECT_TRUE(MapValidator::CheckContents(m).empty()) << scene << ": " << MapValidator::CheckContents(m)[0];
+        EXPECT_TRUE(MapValidator::CheckContents(m).empty())
+            << scene << ": " << MapValidator::CheckContents(m)[0];
         MapInstance inst;
         std::string error;
         ASSERT_TRUE(MapBuilder::Build(m, inst, &error)) << error;
@@ -53,19 +58,32 @@ TEST(MapValidator, MissingRequiredElementsAreNamed) {
         std::string message;
     } cases[] = {
         {"PlayScene", [](MapData& m) { m.ground.clear(); }, "map 'yard' (PlayScene): no ground"},
-        {"TrainingScene", [](MapData& m) { std::erase_if(m.spawnPoints, [](auto& p) { return p.kind == MapSpawnKind::ALL && !p.hide; }); },
+        {"TrainingScene",
+         [](MapData& m) {
+             std::erase_if(m.spawnPoints,
+                           [](auto& p) { return p.kind == MapSpawnKind::ALL && !p.hide; });
+         },
          "no spawn point of kind ALL"},
         {"PlayScene", [](MapData& m) { m.leaveZones.clear(); }, "no leave zone"},
-        {"PlayScene", [](MapData& m) { m.leaveZones[0].children.erase(m.leaveZones[0].children.begin()); },
+        {"PlayScene",
+         [](MapData& m) { m.leaveZones[0].children.erase(m.leaveZones[0].children.begin()); },
          "leave zone 'Dock' has no child \"Point_start\""},
         {"PlayScene", [](MapData& m) { m.leaveZones[0].children[1].children.clear(); },
          "leave zone 'Dock' has no descendant \"LookatPos\""},
-        {"PlayScene", [](MapData& m) { for (auto& p : m.spawnPoints) p.hide = false; }, "no hiding point"},
+        {"PlayScene",
+         [](MapData& m) {
+             for (auto& p : m.spawnPoints) p.hide = false;
+         },
+         "no hiding point"},
         {"PlayScene", [](MapData& m) { m.water.clear(); }, "no water"},
-        {"TeamPlayScene", [](MapData& m) { m.chickenZones.pop_back(); }, "no chicken zone of team 2"},
-        {"TeamPlayScene", [](MapData& m) { m.spawnPoints[4].team = 2; }, "no TEAM spawn point of team 1"},
-        {"TeamPlayScene", [](MapData& m) { m.spawnPoints[3].kind = MapSpawnKind::ALL; }, "no spawn point of kind WAIT"},
-        {"TeamPlayScene", [](MapData& m) { m.spawnPoints[6].kind = MapSpawnKind::ALL; }, "no spawn point of kind CHICKEN"},
+        {"TeamPlayScene", [](MapData& m) { m.chickenZones.pop_back(); },
+         "no chicken zone of team 2"},
+        {"TeamPlayScene", [](MapData& m) { m.spawnPoints[4].team = 2; },
+         "no TEAM spawn point of team 1"},
+        {"TeamPlayScene", [](MapData& m) { m.spawnPoints[3].kind = MapSpawnKind::ALL; },
+         "no spawn point of kind WAIT"},
+        {"TeamPlayScene", [](MapData& m) { m.spawnPoints[6].kind = MapSpawnKind::ALL; },
+         "no spawn point of kind CHICKEN"},
         {"Lobby", [](MapData&) {}, "unknown scene 'Lobby'"},
     };
     for (const auto& c : cases) {
@@ -82,11 +100,26 @@ TEST(MapValidator, PlacementOnTheNavigationMesh) {
         std::function<void(MapData&)> breakIt;
         std::string message;
     } cases[] = {
-        {[](MapData& m) { m.spawnPoints[1].position = {10, 0, 10}; }, "spawn point 1 (ALL) at (10, 0, 10) is off the navigation mesh"},
-        {[](MapData& m) { m.waypoints[0] = {-12, 0, -12}; }, "waypoint at (-12, 0, -12) is off the navigation mesh"},
-        {[](MapData& m) { m.itemBoxes[0].position = {0, 2, 0}; }, "item box 'Bandage' at (0, 2, 0) is off"},
-        {[](MapData& m) { m.spawnPoints[1].position = {8, 0, 6.5f}; }, "has no flat walkable room 3 m around it"},
-        {[](MapData& m) { m.spawnPoints[6].position = {-16, 0, -8}; }, "spawn point 6 (CHICKEN) at (-16, 0, -8) has no flat walkable room"},
+        {[](MapData& m) {
+             m.spawnPoints[1].position = {10, 0, 10};
+         },
+         "spawn point 1 (ALL) at (10, 0, 10) is off the navigation mesh"},
+        {[](MapData& m) {
+             m.waypoints[0] = {-12, 0, -12};
+         },
+         "waypoint at (-12, 0, -12) is off the navigation mesh"},
+        {[](MapData& m) {
+             m.itemBoxes[0].position = {0, 2, 0};
+         },
+         "item box 'Bandage' at (0, 2, 0) is off"},
+        {[](MapData& m) {
+             m.spawnPoints[1].position = {8, 0, 6.5f};
+         },
+         "has no flat walkable room 3 m around it"},
+        {[](MapData& m) {
+             m.spawnPoints[6].position = {-16, 0, -8};
+         },
+         "spawn point 6 (CHICKEN) at (-16, 0, -8) has no flat walkable room"},
         {[](MapData& m) {
              // A walled-off yard: the dock stands on the mesh but nobody gets there.
              m.statics.push_back({"WallW", {-3, 1.5f, 16}, {0.5f, 3, 6}, 0});

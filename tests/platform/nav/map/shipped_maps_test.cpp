@@ -72,10 +72,12 @@ TEST(ShippedMaps, FieldHasRoomForAFullMatch) {
         const auto& p = inst.spawnPoints[static_cast<size_t>(i) % inst.spawnPoints.size()].second;
         if (p.kind != MapSpawnKind::ALL || p.hide) continue;
         auto* go = GameObject::Create("Zombie");
-        go->transform()->SetPosition(p.position + glm::vec3(static_cast<float>(i % 3) - 1.0f, 0, 0));
+        go->transform()->SetPosition(p.position +
+                                     glm::vec3(static_cast<float>(i % 3) - 1.0f, 0, 0));
         agents.push_back(go->AddComponent<NavMeshAgent>());
         EXPECT_TRUE(agents.back()->isOnNavMesh());
-        EXPECT_TRUE(agents.back()->SetDestination(inst.spawnPoints[(static_cast<size_t>(i) * 7) % 20].second.position));
+        EXPECT_TRUE(agents.back()->SetDestination(
+            inst.spawnPoints[(static_cast<size_t>(i) * 7) % 20].second.position));
     }
     h.Step(120);
     for (auto* a : agents) {
@@ -103,7 +105,8 @@ TEST(ShippedMaps, FieldWaterDrownsAWalkerOnceAndIsSeenFromAbove) {
     };
     auto* go = GameObject::Create("Player");
     go->SetLayer(LayerMask::kUnit);
-    go->transform()->SetPosition(lake.center + glm::vec3(0, 0, lake.size.z * 0.5f + 3.0f) * glm::vec3(1, 0, 1));
+    go->transform()->SetPosition(lake.center +
+                                 glm::vec3(0, 0, lake.size.z * 0.5f + 3.0f) * glm::vec3(1, 0, 1));
     auto* cc = go->AddComponent<CharacterController>();
     cc->SetRadius(0.4f);
     auto* swimmer = go->AddComponent<Swimmer>();
