@@ -55,6 +55,12 @@ bool NetworkView::HasRpc(std::string_view method) const {
     return receivers_.find(method) != receivers_.end();
 }
 
+std::vector<std::pair<std::string, std::vector<relay::ValueType>>> NetworkView::Receivers() const {
+    std::vector<std::pair<std::string, std::vector<relay::ValueType>>> out;
+    for (const auto& [name, receiver] : receivers_) out.emplace_back(name, receiver.types);
+    return out;
+}
+
 bool NetworkView::Send(std::string_view method, relay::RpcTarget target, relay::ValueArray args) {
     if (!IsBound()) return false;
     if (std::optional<RpcSpec> spec = MatchProtocol::Find(method);

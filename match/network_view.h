@@ -94,6 +94,8 @@ public:
     void RegisterRpc(std::string method, F handler);
     void UnregisterRpc(std::string_view method);
     bool HasRpc(std::string_view method) const;
+    // Every registered receiver: its name and argument types, by name.
+    std::vector<std::pair<std::string, std::vector<relay::ValueType>>> Receivers() const;
 
     // Sends through this view. False when not in a room, unbound, or the
     // arguments do not fit the protocol's table for that call.
