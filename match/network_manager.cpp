@@ -198,17 +198,10 @@ void NetworkManager::JoinRoom(int roomGrade, int retry, OnJoinRoomCallback callb
         if (!Connect(true)) InvokeJoin(false, -1);
         return;
     }
-    AddCustomProperty(PROPERTY_TYPE::MODE, CONNECT_TYPE::JOIN);
-    AddCustomProperty(PROPERTY_TYPE::OPEN, CONNECT_TYPE::JOIN);
-    PLAY_MODE mode = PlayManager::GetMode();
-    if (mode == PLAY_MODE::TEAM_POINT) {
-        AddCustomProperty(PROPERTY_TYPE::START, CONNECT_TYPE::JOIN);
-    } else if (mode == PLAY_MODE::DEFAULT) {
-        AddCustomProperty(PROPERTY_TYPE::GRADE, CONNECT_TYPE::JOIN);
-        AddCustomProperty(PROPERTY_TYPE::ZOMBIE, CONNECT_TYPE::JOIN);
-    }
-    uint8_t expected =
-        MatchmakingRules::ExpectedRoomSize(mode, PlayManager::GetPlayType(), _connectRoomGrade);
+    const PLAY_MODE mode = PlayManager::GetMode();
+    const PLAY_TYPE type = PlayManager::GetPlayType();
+    _customProperty = MatchmakingRules::JoinFilter(mode, type, _connectRoomGrade);
+    uint8_t expected = MatchmakingRules::ExpectedRoomSize(mode, type, _connectRoomGrade);
     if (!GetClient()->JoinRandomRoom(_customProperty, expected)) InvokeJoin(false, -1);
 }
 
@@ -251,22 +244,8 @@ void NetworkManager::CreateRoom(bool forFriends, OnJoinRoomCallback callback) {
 }
 
 void NetworkManager::CreateRoomRequest(bool forFriends) {
-    PLAY_MODE mode = PlayManager::GetMode();
-    AddCustomProperty(PROPERTY_TYPE::MODE, CONNECT_TYPE::CREATE);
-    if (mode == PLAY_MODE::TEAM_POINT) {
-        AddCustomProperty(PROPERTY_TYPE::START, CONNECT_TYPE::CREATE);
-    } else if (mode == PLAY_MODE::CUSTOM_DEFAULT) {
-        AddCustomProperty(PROPERTY_TYPE::ZOMBIE, CONNECT_TYPE::CREATE);
-    } else if (mode == PLAY_MODE::DEFAULT) {
-        AddCustomProperty(PROPERTY_TYPE::GRADE, CONNECT_TYPE::CREATE);
-        AddCustomProperty(PROPERTY_TYPE::ZOMBIE, CONNECT_TYPE::CREATE);
-    }
-    if (forFriends) {
-        AddCustomProperty(PROPERTY_TYPE::OPEN, CONNECT_TYPE::FRIEND);
-        AddCustomProperty(PROPERTY_TYPE::FRIEND_SORT, CONNECT_TYPE::FRIEND);
-    } else {
-        AddCustomProperty(PROPERTY_TYPE::OPEN, CONNECT_TYPE::CREATE);
-    }
+    _customProperty = MatchmakingRules::CreationProperties(
+        PlayManager::GetMode(), PlayManager::GetPlayType(), _connectRoomGrade, forFriends);
     relay::RoomOptions options;
     options.maxPlayers = GetMaxPlayer();
     options.properties = _customProperty;
