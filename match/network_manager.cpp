@@ -490,7 +490,9 @@ void NetworkManager::OnRoomJoined() {
 
 void NetworkManager::OnConnectFailed(relay::DisconnectCause cause) {
     engine::Log::Debugf("connect filed : {}", relay::CauseName(cause));
-    InvokeJoin(false, -1);
+    // Only a connect made for a join, rejoin or creation has someone waiting
+    // on the join slot; a lobby-only connect would wake a stale handler.
+    if (_start) InvokeJoin(false, -1);
 }
 
 void NetworkManager::OnConnectionLost(relay::DisconnectCause cause) {

@@ -66,7 +66,8 @@ public:
     // ---- connection ----
     // Writes the player table and asks the relay to connect; whether it was
     // accepted. Only an accepted request stores `start` (join a room once
-    // the lobby is reached).
+    // the lobby is reached). A failed connect answers the join callback
+    // only when it was made with `start`.
     static bool Connect(bool start);
     static void Disconnect();
     static bool IsConnected();

@@ -88,6 +88,29 @@ TEST_F(RelayLink, AGuestUnlessTheBackendOffersATicket) {
     EXPECT_FALSE(log.Contains(ticket));
 }
 
+TEST_F(RelayLink, AFailedLobbyOnlyConnectLeavesTheJoinSlotAlone) {
+    testsupport::LogCapture log;
+    GameInRoom();  // the slot keeps this join's handler
+    NetworkManager::Disconnect();
+    ASSERT_TRUE(Until(
+        [] { return NetworkManager::GetClient()->State() == relay::ClientState::Disconnected; }));
+    NetworkManager::SetCredentialsProvider([] {
+        return RelayCredentials{"account-17", "forged-ticket-text"};
+    });
+
+    results.clear();
+    ASSERT_TRUE(NetworkManager::Connect(false));
+    ASSERT_TRUE(Until([&] { return log.Contains("connect filed : "); }));
+    Settle(5);
+    EXPECT_TRUE(results.empty());
+
+    // A join waiting on the same failure still hears of it, once.
+    GameJoin(0, 0);
+    ASSERT_TRUE(Until([&] { return !results.empty(); }));
+    Settle(5);
+    EXPECT_EQ(results, (std::vector<std::pair<bool, int>>{{false, -1}}));
+}
+
 TEST_F(RelayLink, AJoinCallbackDiesWithItsOwner) {
     auto* lobby = engine::GameObject::Create("Lobby")->AddComponent<engine::Behaviour>();
     int calls = 0;
