@@ -75,10 +75,11 @@ public:
     // time it finds the match over.
     static bool IsGameOver();
 
-    // Rejoin snapshot of the local player.
+    // Rejoin snapshot of the local player; a new instance holds none.
     static void SavePlayerData();
-    // Restores the snapshot into the local player; null without one.
-    static const RoomData* LoadPlayerData();
+    // Restores the snapshot into the local player and answers a copy of it
+    // (the caller resets the snapshot next); none without one.
+    static std::optional<RoomData> LoadPlayerData();
     static void ResetPlayerData();
     static bool HasPlayerData();
 
@@ -99,6 +100,6 @@ private:
     std::string _customRoomName;
     std::string _roomName;
     bool _rejoin = false;
-    std::optional<RoomData> _saveData = RoomData{};
+    std::optional<RoomData> _saveData;
     bool _endSent = false;  // the two-team end was announced by this master
 };

@@ -53,13 +53,13 @@ void PlayManager::SavePlayerData() {
     self->_saveData = std::move(data);
 }
 
-const RoomData* PlayManager::LoadPlayerData() {
+std::optional<RoomData> PlayManager::LoadPlayerData() {
     PlayManager* self = _instance.get();
-    if (!self || !self->_saveData) return nullptr;
+    if (!self || !self->_saveData) return std::nullopt;
     MatchCharacter* player = MatchRoster::LocalPlayer();
     if (!player) {
         engine::Log::Error("PlayManager::LoadPlayerData without a local player");
-        return nullptr;
+        return std::nullopt;
     }
     const RoomData& data = *self->_saveData;
     player->SetCurrentHP(data._hp);
@@ -78,7 +78,7 @@ const RoomData* PlayManager::LoadPlayerData() {
     if (MatchRoster* roster = MatchRoster::Get())
         for (const auto& [kind, count] : data._inventories) roster->AddInventory(kind, count);
     if (data._death) player->SetStatus(UNIT_STATUS::DIE);
-    return &data;
+    return data;
 }
 
 void PlayManager::ResetPlayerData() {

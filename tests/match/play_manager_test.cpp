@@ -212,8 +212,8 @@ TEST(PlayManager, SnapshotCarriesThePlayerIntoHisNextCharacter) {
     auto* after = engine::GameObject::Create("Player")->AddComponent<FakeCharacter>();
     after->killPlayer = 1;
     roster.local = after;
-    const RoomData* data = PlayManager::LoadPlayerData();
-    ASSERT_NE(data, nullptr);
+    std::optional<RoomData> data = PlayManager::LoadPlayerData();
+    ASSERT_TRUE(data);
     EXPECT_EQ(after->hp, 42.0f);
     EXPECT_EQ(after->killPlayer, 4);  // added to what the new character has
     EXPECT_EQ(after->killZombie, 11);
@@ -236,7 +236,34 @@ TEST(PlayManager, SnapshotCarriesThePlayerIntoHisNextCharacter) {
     PlayManager::ResetPlayerData();
     EXPECT_FALSE(PlayManager::HasPlayerData());
     EXPECT_FALSE(NetworkManager::IsCreate());
-    EXPECT_EQ(PlayManager::LoadPlayerData(), nullptr);
+    EXPECT_FALSE(PlayManager::LoadPlayerData());
+    // What was answered outlives the reset the caller does next.
+    EXPECT_EQ(data->_hp, 42.0f);
+    EXPECT_EQ(data->_inventories.size(), 2u);
+    EXPECT_EQ(data->_mainWeapon->_ammo, 17);
+}
+
+// A client that never saved a snapshot starts fresh: nothing is restored,
+// and the first save keeps the creator flag (only replacing a snapshot resets).
+TEST(PlayManager, ANewManagerHoldsNoSnapshot) {
+    testsupport::EngineHarness h;
+    PlayManager::Initialize();
+    EXPECT_FALSE(PlayManager::HasPlayerData());
+    FakeRoster roster;
+    auto* player = engine::GameObject::Create("Player")->AddComponent<FakeCharacter>();
+    roster.local = player;
+    player->hp = 80.0f;
+    player->transform()->SetPosition({3.0f, 0.0f, 5.0f});
+    EXPECT_FALSE(PlayManager::LoadPlayerData());
+    EXPECT_EQ(player->hp, 80.0f);
+    EXPECT_EQ(player->transform()->position(), glm::vec3(3.0f, 0.0f, 5.0f));
+
+    NetworkManager::SetIsCreate(true);
+    PlayManager::SavePlayerData();
+    EXPECT_TRUE(PlayManager::HasPlayerData());
+    EXPECT_TRUE(NetworkManager::IsCreate());
+    PlayManager::SavePlayerData();
+    EXPECT_FALSE(NetworkManager::IsCreate());
 }
 
 TEST(PlayManager, SnapshotLeavesTheChickenBehindAndKeepsDeath) {
@@ -253,8 +280,8 @@ TEST(PlayManager, SnapshotLeavesTheChickenBehindAndKeepsDeath) {
 
     auto* after = engine::GameObject::Create("Player")->AddComponent<FakeCharacter>();
     roster.local = after;
-    const RoomData* data = PlayManager::LoadPlayerData();
-    ASSERT_NE(data, nullptr);
+    std::optional<RoomData> data = PlayManager::LoadPlayerData();
+    ASSERT_TRUE(data);
     EXPECT_FALSE(data->_mainWeapon.has_value());
     EXPECT_TRUE(after->pickups.empty());
     EXPECT_TRUE(roster.added.empty());  // no inventory held
