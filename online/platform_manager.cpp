@@ -34,6 +34,8 @@ void PlatformManager::ResetStatics() {
     _loadProcess = false;
     _key.clear();
     _data.reset();
+    _busy = false;
+    _waiting.clear();
 }
 
 void PlatformManager::Initialize() {
@@ -49,6 +51,34 @@ void PlatformManager::Initialize() {
 
 void PlatformManager::Later(std::function<void()> fn) {
     engine::Engine::Current().mainThreadQueue().Post(std::move(fn));
+}
+
+// --- one operation at a time ---
+
+void PlatformManager::Enqueue(std::function<void()> start) {
+    _waiting.push_back(std::move(start));
+    if (!_busy) RunNext();
+}
+
+void PlatformManager::RunNext() {
+    if (_waiting.empty()) {
+        _busy = false;
+        return;
+    }
+    _busy = true;
+    std::function<void()> next = std::move(_waiting.front());
+    _waiting.pop_front();
+    next();
+}
+
+void PlatformManager::AnswerSave(bool success) {
+    SaveResult.Invoke(success);  // a handler may ask again: that one waits its turn
+    RunNext();
+}
+
+void PlatformManager::AnswerLoad(const std::string& key, const std::string& data, bool success) {
+    LoadResult.Invoke(key, data, success);
+    RunNext();
 }
 
 // --- sign-in ---
@@ -72,31 +102,35 @@ void PlatformManager::OnGameServiceAuthenticate(bool success, const std::string&
     if (success) {
         engine::Log::Debug("Sign-In Successfully");
         if (_saveProcess)
-            Save(_key, _data);
+            StartSave(_key, _data);
         else if (_loadProcess)
-            Load(_key);
+            StartLoad(_key);
         return;
     }
     engine::Log::Debug("Sign-In Failed with error " + error);
     if (_saveProcess) {
         _saveProcess = false;
-        SaveResult.Invoke(false);
+        AnswerSave(false);
     } else if (_loadProcess) {
         _loadProcess = false;
-        LoadResult.Invoke("", "", false);
+        AnswerLoad("", "", false);
     }
 }
 
 // --- cloud key-value store ---
 
 void PlatformManager::Save(const std::string& key, const std::optional<std::string>& data) {
+    Enqueue([key, data] { StartSave(key, data); });
+}
+
+void PlatformManager::StartSave(const std::string& key, const std::optional<std::string>& data) {
     _key = key;
     _data = data;
     _saveProcess = true;
     if (!data) {
         engine::Log::Error("Null exception!!");
         _saveProcess = false;
-        Later([] { SaveResult.Invoke(false); });
+        Later([] { AnswerSave(false); });
         return;
     }
     // The value is the player's profile: its size is logged, never its text.
@@ -116,10 +150,14 @@ void PlatformManager::OnSaveSyncFinished(bool success) {
     _saveProcess = false;
     engine::Log::Debugf("Cloud SaveResult: {}", Flag(success));
     _data = Services().cloud().GetString(_key);
-    SaveResult.Invoke(success && _data && !_data->empty());
+    AnswerSave(success && _data && !_data->empty());
 }
 
 void PlatformManager::Load(const std::string& key) {
+    Enqueue([key] { StartLoad(key); });
+}
+
+void PlatformManager::StartLoad(const std::string& key) {
     _key = key;
     _loadProcess = true;
     if (!IsConnectedGameService()) {
@@ -137,7 +175,7 @@ void PlatformManager::OnLoadSyncFinished(bool success) {
         return;
     }
     engine::Log::Debugf("Cloud LoadResult: {}", Flag(success));
-    LoadResult.Invoke(_key, _data.value_or(""), success);
+    AnswerLoad(_key, _data.value_or(""), success);
 }
 
 // --- saved-games fall-back (read only) ---
@@ -173,12 +211,12 @@ void PlatformManager::LoadGameData(const std::string& name) {
             return;
         }
         _data = GetString(bytes);
-        LoadResult.Invoke(_key, *_data, true);
+        AnswerLoad(_key, *_data, true);
     });
 }
 
 void PlatformManager::FailLoad() {
-    LoadResult.Invoke("", "", false);
+    AnswerLoad("", "", false);
 }
 
 std::string PlatformManager::GetString(const std::string& bytes) {

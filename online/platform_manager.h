@@ -7,11 +7,12 @@
 //
 // Every Save ends in exactly one SaveResult and every Load in exactly one
 // LoadResult, failures included, on the main thread on a later frame. A
-// caller subscribes before it calls and unsubscribes in its handler. There
-// is one pending key and text: an operation started while another waits
-// replaces them.
+// caller subscribes before it calls and unsubscribes in its handler.
+// Operations run one at a time in the order asked: one asked while another
+// is under way (waiting for the sign-in, say) starts after that one's answer.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,6 +49,15 @@ private:
     static void ResetStatics();
     static const bool _resetRegistered;
 
+    // The queue of operations: Enqueue starts one at once when none is under
+    // way; every answer goes through AnswerSave / AnswerLoad, which start the next.
+    static void Enqueue(std::function<void()> start);
+    static void RunNext();
+    static void StartSave(const std::string& key, const std::optional<std::string>& data);
+    static void StartLoad(const std::string& key);
+    static void AnswerSave(bool success);
+    static void AnswerLoad(const std::string& key, const std::string& data, bool success);
+
     static bool IsConnectedGameService();
     static void ConnectGameService();
     static void OnGameServiceAuthenticate(bool success, const std::string& error);
@@ -69,4 +79,6 @@ private:
     static inline bool _loadProcess = false;
     static inline std::string _key;
     static inline std::optional<std::string> _data;
+    static inline bool _busy = false;
+    static inline std::deque<std::function<void()>> _waiting;
 };

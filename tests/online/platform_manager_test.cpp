@@ -17,9 +17,15 @@ class PlatformCloud : public ::testing::Test {
 protected:
     void SetUp() override {
         PlatformManager::Initialize();
-        PlatformManager::SaveResult.Add([this](bool ok) { saves.push_back(ok); });
-        PlatformManager::LoadResult.Add([this](const std::string& k, const std::string& d,
-                                               bool ok) { loads.emplace_back(k, d, ok); });
+        PlatformManager::SaveResult.Add([this](bool ok) {
+            saves.push_back(ok);
+            answers.push_back(std::string("save ") + (ok ? "ok" : "failed"));
+        });
+        PlatformManager::LoadResult.Add(
+            [this](const std::string& k, const std::string& d, bool ok) {
+                loads.emplace_back(k, d, ok);
+                answers.push_back("load " + k + " '" + d + "' " + (ok ? "ok" : "failed"));
+            });
     }
     services::PlatformServices& ps() { return services::PlatformServices::Get(); }
     // Runs frames until the answers settle; every answer comes on a later frame.
@@ -28,6 +34,7 @@ protected:
     testsupport::EngineHarness h;
     std::vector<bool> saves;
     std::vector<LoadAnswer> loads;
+    std::vector<std::string> answers;  // both kinds, in the order they came
 };
 
 TEST_F(PlatformCloud, SaveSignsInFirstAndAnswersOnceOnALaterFrame) {
@@ -41,6 +48,57 @@ TEST_F(PlatformCloud, SaveSignsInFirstAndAnswersOnceOnALaterFrame) {
     PlatformManager::Load("k");
     Settle();
     EXPECT_EQ(loads, (std::vector<LoadAnswer>{{"k", "line", true}}));
+}
+
+// A save and a restore asked before the sign-in has answered: each gets its
+// own answer, once, in the order asked, whatever the sign-in says.
+TEST_F(PlatformCloud, OperationsWaitingForTheSignInAnswerOnceEachInOrder) {
+    struct Case {
+        const char* name;
+        bool signInFails;
+        bool saveFirst;
+        std::vector<std::string> answers;
+    };
+    const Case cases[] = {
+        {"save then restore", false, true, {"save ok", "load k 'line' ok"}},
+        // The restore runs first, finds the cloud empty and reads the
+        // (missing, so empty) saved game before the save starts.
+        {"restore then save", false, false, {"load k '' ok", "save ok"}},
+        {"sign-in refused", true, true, {"save failed", "load  '' failed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ps().faults() = {};
+        ps().faults().signInFails = c.signInFails;
+        ps().account().SignOut();
+        ps().cloud().SetString("k", "");
+        h.Step(10);
+        answers.clear();
+        if (c.saveFirst) {
+            PlatformManager::Save("k", std::string("line"));
+            PlatformManager::Load("k");
+        } else {
+            PlatformManager::Load("k");
+            PlatformManager::Save("k", std::string("line"));
+        }
+        Settle();
+        Settle();
+        EXPECT_EQ(answers, c.answers);
+    }
+}
+
+// A handler that asks again from inside its answer gets a second answer.
+TEST_F(PlatformCloud, AnOperationAskedFromAnAnswerWaitsItsTurn) {
+    bool again = true;
+    PlatformManager::SaveResult.Add([&](bool) {
+        if (again) PlatformManager::Load("k");
+        again = false;
+    });
+    PlatformManager::Save("k", std::string("line"));
+    PlatformManager::Save("k", std::string("line 2"));
+    Settle();
+    Settle();
+    EXPECT_EQ(answers, (std::vector<std::string>{"save ok", "save ok", "load k 'line 2' ok"}));
 }
 
 TEST_F(PlatformCloud, EverySaveFailureIsOneFalse) {
