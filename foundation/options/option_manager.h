@@ -24,11 +24,16 @@ class OptionManager : public engine::Behaviour {
 public:
     static constexpr const char* kFileName = "opt.dat";
     // Bounds of loaded values: the sensitivity slider's range, the layout
-    // editor's size range, and a control moved at most a reference screen away.
+    // editor's size range, and a control moved at most a whole screen away.
+    // Offsets are screen pixels, so the bound is the largest screen we run
+    // on: the scenes cap the height at 720 lines, and the widest screen is a
+    // 32:9 desktop monitor, 2560 x 720 after the cap. A layout dragged on any
+    // narrower screen (the 1136 x 640 reference, a 21:9 phone) loads as saved.
     static constexpr float kMinSize = 0.5f;
     static constexpr float kMaxSize = 1.5f;
-    static constexpr float kMaxOffsetX = 1136.0f;
-    static constexpr float kMaxOffsetY = 640.0f;
+    static constexpr float kMaxScreenLines = 720.0f;
+    static constexpr float kMaxOffsetX = kMaxScreenLines * 32.0f / 9.0f;
+    static constexpr float kMaxOffsetY = kMaxScreenLines;
 
     static void Initialize();
     static void Load();

@@ -108,6 +108,24 @@ TEST_F(Options, LoadedValuesStayWithinWhatTheEditorCanProduce) {
               glm::vec3(OptionManager::kMinSize, OptionManager::kMaxSize, 0));
 }
 
+// A control dragged to the far edge of a wide screen comes back where the
+// player left it: the bound is the widest screen, not the reference one.
+TEST_F(Options, LayoutsFromWideScreensLoadAsSaved) {
+    const glm::vec3 kept[] = {
+        {1500.0f, -700.0f, 0.0f},  // a 21:9 phone at 720 lines (1680 x 720)
+        {-2559.5f, 719.0f, 0.0f},  // a 32:9 monitor at 720 lines (2560 x 720)
+        {1136.5f, 640.5f, 0.0f},   // just past the reference screen
+    };
+    for (const glm::vec3& v : kept) {
+        OptionManager::Initialize();
+        OptionManager::SetOffset(CHANGEABLE_UI::SHOT, v.x, v.y, 0.0f);
+        OptionManager::Save();
+        OptionManager::SetOffset(CHANGEABLE_UI::SHOT, 0.0f, 0.0f, 0.0f);
+        OptionManager::Load();
+        EXPECT_EQ(OptionManager::GetOffset(CHANGEABLE_UI::SHOT), v);
+    }
+}
+
 TEST_F(Options, MusicSwitchReachesItsHandlerAndSaves) {
     OptionManager::Initialize();
     std::vector<bool> calls;
