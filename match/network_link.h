@@ -1,6 +1,6 @@
 #pragma once
-// NetworkManager's private state beyond its specified fields, shared by the
-// files it is split into. Not for other code.
+// NetworkManager's private state beyond the members its header declares,
+// shared by the files it is split into. Not for other code.
 
 #include <map>
 #include <memory>

@@ -197,8 +197,8 @@ void PopupManager::ResetAll() {
 }
 
 void PopupManager::CleanUp() {
-    // Dead entries go; switched-off ones are destroyed. One pass, which ends
-    // where the original restart-from-the-start walk ends.
+    // One pass: dead entries are dropped, switched-off popups destroyed and
+    // dropped, and the open ones keep their order.
     std::vector<engine::Ref<engine::GameObject>> kept;
     kept.reserve(_popupList.size());
     for (auto& ref : _popupList) {

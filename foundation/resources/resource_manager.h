@@ -23,8 +23,8 @@
 #include "platform/core/resources.h"
 #include "platform/core/sequence.h"
 
-// Kept for the record layout the game has always had; the delayed release
-// runs as a sequence instead.
+// An object waiting for a delayed release and the time it still waits.
+// ResourceManager itself runs each delayed release as a sequence.
 struct ResourceReleaseTimer {
     engine::Ref<engine::GameObject> _object;
     float _time = 0.0f;
