@@ -121,11 +121,13 @@ TEST_F(ProfileCopies, AnythingButALoadableCopyOfThisKeyRestoresNothing) {
 TEST_F(ProfileCopies, ACopyAnsweredUnderAnotherKeyIsAFailure) {
     UserManager::Save();
     const std::optional<std::string> local = UserManager::LoadFromFile();
-    PutInCloud("other.key", engine::EncodeStored(profiletest::GoldenText(5)));  // loadable
+    const std::string loadable = engine::EncodeStored(profiletest::GoldenText(5));
 
     UserManager::LoadFromCloud();
     ASSERT_TRUE(h.StepUntil([] { return !PlatformManager::LoadResult.empty(); }, 400));
-    PlatformManager::Load("other.key");  // replaces the pending key before the answer
+    // The answer list is class-wide: another caller's restore, asked before
+    // this one, answers every subscriber first.
+    PlatformManager::LoadResult.Invoke("other.key", loadable, true);
     EXPECT_EQ(WaitForPopup(), "cloud_load_failure");
     profiletest::TopPopup()->OnClickOK();
     EXPECT_EQ(told, (std::vector<bool>{false}));
