@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,102 @@ TEST(FilesTest, ReaderTellsMissingFromUnreadable) {
     EXPECT_EQ(files::ReadFile(dir / "nope").status, files::ReadStatus::Missing);
     EXPECT_EQ(files::ReadFile(dir.path()).status, files::ReadStatus::Unreadable);
     EXPECT_FALSE(files::WriteFileAtomic(dir / "no-folder" / "x", "y"));
+}
+
+// Removes the injected faults when the test ends, however it ends.
+struct FaultScope {
+    explicit FaultScope(files::testing::FaultHook hook) {
+        files::testing::SetFaultHook(std::move(hook));
+    }
+    ~FaultScope() { files::testing::SetFaultHook(nullptr); }
+};
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(FilesTest, AFileOverTheBoundIsRefusedBeforeAnyOfItIsRead) {
+    testsupport::TempDir dir;
+    auto p = dir / "big.dat";
+    ASSERT_TRUE(files::WriteFileAtomic(p, std::string(1001, 'x')));
+    int reads = 0;
+    FaultScope faults([&](files::testing::Step step, const std::filesystem::path&) {
+        if (step == files::testing::Step::Read) ++reads;
+        return 0;
+    });
+    auto r = files::ReadFile(p, 1000);
+    EXPECT_EQ(r.status, files::ReadStatus::TooLarge);
+    EXPECT_TRUE(r.content.empty());
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(files::ReadFile(p, 1001).content.size(), 1001u);
+}
+
+TEST(FilesTest, AReadThatFailsIsUnreadableNotMissing) {
+    testsupport::TempDir dir;
+    auto p = dir / "opt.dat";
+    ASSERT_TRUE(files::WriteFileAtomic(p, "content"));
+    using Step = files::testing::Step;
+    for (auto [step, error] : {std::pair{Step::Open, EMFILE}, std::pair{Step::Open, EACCES},
+                               std::pair{Step::Read, EIO}}) {
+        FaultScope faults([step = step, error = error](Step s, const std::filesystem::path&) {
+            return s == step ? error : 0;
+        });
+        auto r = files::ReadFile(p);
+        EXPECT_EQ(r.status, files::ReadStatus::Unreadable) << error;
+        EXPECT_NE(r.error.find(std::strerror(error)), std::string::npos) << r.error;
+        EXPECT_TRUE(r.content.empty());
+    }
+}
+
+TEST(FilesTest, AWriteFailingAtAnyStepLeavesTheOldFileAndNoTemporary) {
+    testsupport::TempDir dir;
+    auto p = dir / "save_v1.dat";
+    ASSERT_TRUE(files::WriteFileAtomic(p, "old"));
+    using Step = files::testing::Step;
+    for (auto [step, error] :
+         {std::pair{Step::Create, ENOSPC}, std::pair{Step::Write, ENOSPC},
+          std::pair{Step::Write, EIO}, std::pair{Step::Sync, EIO}, std::pair{Step::Rename, EIO}}) {
+        FaultScope faults([step = step, error = error](Step s, const std::filesystem::path&) {
+            return s == step ? error : 0;
+        });
+        std::string why;
+        EXPECT_FALSE(files::WriteFileAtomic(p, "new", &why)) << static_cast<int>(step);
+        EXPECT_NE(why.find(std::strerror(error)), std::string::npos) << why;
+        EXPECT_EQ(files::ReadFile(p).content, "old");
+        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"save_v1.dat"});
+    }
+    // A folder that cannot be flushed: the new content is in place, but the
+    // write may not survive a power loss, so it is not reported as done.
+    FaultScope faults(
+        [](Step s, const std::filesystem::path&) { return s == Step::SyncFolder ? EIO : 0; });
+    EXPECT_FALSE(files::WriteFileAtomic(p, "new"));
+    EXPECT_EQ(files::ReadFile(p).content, "new");
+}
+
+TEST(FilesTest, StartUpRemovesOnlyWhatInterruptedWritesLeft) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(files::WriteFileAtomic(dir / "save_v1.dat", "kept"));
+    files::testing::FailNextWriteAfter(2);  // a real leftover, named by the writer
+    ASSERT_FALSE(files::WriteFileAtomic(dir / "save_v1.dat", "lost"));
+    ASSERT_EQ(Names(dir.path()).size(), 2u);
+    const std::vector<std::string> leftovers = {"save_v1.dat.bak.link-tmp", ".opt.dat.tmp-A1b2C3"};
+    const std::vector<std::string> others = {".tmp-abcdef", ".save.tmp-ab", "x.tmp-abcdef",
+                                             ".save.tmp-abc!ef", "save_v1.dat.bak"};
+    for (const auto& name : leftovers) std::ofstream(dir / name) << "x";
+    for (const auto& name : others) std::ofstream(dir / name) << "x";
+    std::filesystem::create_directory(dir / ".folder.tmp-abcdef");
+
+    EXPECT_EQ(files::RemoveLeftoverTemporaries(dir.path()), 3);
+    std::vector<std::string> expected = others;
+    expected.push_back("save_v1.dat");
+    expected.push_back(".folder.tmp-abcdef");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(dir.path()), expected);
+    EXPECT_EQ(files::ReadFile(dir / "save_v1.dat").content, "kept");
 }
 
 TEST(StoredForm, RoundTripsAnyText) {
