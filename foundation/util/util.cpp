@@ -55,8 +55,13 @@ bool Util::WriteStringToFile(std::string_view text, std::string_view filename) {
 StoredFileRead Util::ReadStoredFile(std::string_view filename) {
     StoredFileRead out;
     std::string path = PathForDocumentsFile(filename);
-    engine::files::ReadResult r = engine::files::ReadFile(path);
+    engine::files::ReadResult r = engine::files::ReadFile(path, kMaxStoredFileBytes);
     if (r.status == engine::files::ReadStatus::Missing) return out;
+    if (r.status == engine::files::ReadStatus::TooLarge) {
+        out.status = StoredFileRead::Status::Damaged;
+        out.error = r.error;
+        return out;
+    }
     if (!r.ok()) {
         out.status = StoredFileRead::Status::Unreadable;
         out.error = r.error;
@@ -114,7 +119,8 @@ bool Util::WriteRawToFile(std::string_view line, std::string_view filename) {
 }
 
 std::optional<std::string> Util::ReadRawFromFile(std::string_view filename) {
-    engine::files::ReadResult r = engine::files::ReadFile(PathForDocumentsFile(filename));
+    engine::files::ReadResult r =
+        engine::files::ReadFile(PathForDocumentsFile(filename), kMaxStoredFileBytes);
     if (r.status == engine::files::ReadStatus::Missing) return std::nullopt;
     if (!r.ok()) {
         engine::Log::Errorf("cannot read {}: {}", filename, r.error);

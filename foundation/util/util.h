@@ -5,6 +5,7 @@
 // the values of an enumeration.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ public:
     // The save folder joined with the file name by "/".
     static std::string PathForDocumentsFile(std::string_view filename);
 
+    // The largest one-line file the game reads. Its own files stay far below
+    // it; a larger one is refused from its size, before it is read.
+    static constexpr size_t kMaxStoredFileBytes = size_t{1} << 20;
+
     // Writes the text in the stored form ("AF1:..."), replacing the file
     // atomically. False (and an error line) when it could not be written.
     static bool WriteStringToFile(std::string_view text, std::string_view filename);
@@ -40,7 +45,9 @@ public:
     // empty, damaged (logged) or unreadable (logged).
     static std::optional<std::string> ReadStringFromFile(std::string_view filename);
     // The same read, telling the reasons apart (a damaged file is not a
-    // missing one: callers may keep it aside instead of overwriting it).
+    // missing one: callers may keep it aside instead of overwriting it). A
+    // file over kMaxStoredFileBytes is Damaged; Unreadable means it could not
+    // be read at all, so nothing is known about what it holds.
     static StoredFileRead ReadStoredFile(std::string_view filename);
 
     // Replaces the file atomically with the line and a line break. A line
@@ -48,7 +55,8 @@ public:
     // back as one line.
     static bool WriteRawToFile(std::string_view line, std::string_view filename);
     // The first line of the file without its line break; none when the file
-    // is missing, unreadable (logged) or its first line is empty.
+    // is missing, unreadable (logged), over kMaxStoredFileBytes (logged) or
+    // its first line is empty.
     static std::optional<std::string> ReadRawFromFile(std::string_view filename);
 
     // Whole seconds since 0001-01-01 00:00 UTC by the device clock. UTC, so

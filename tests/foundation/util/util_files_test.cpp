@@ -5,6 +5,7 @@
 #include "foundation/util/util.h"
 #include "platform/core/device.h"
 #include "platform/core/files.h"
+#include "platform/core/stored_form.h"
 #include "tests/support/engine_harness.h"
 
 namespace {
@@ -70,6 +71,25 @@ TEST(UtilFiles, DamagedEmptyAndMissingFilesReadAsNone) {
     }
     EXPECT_TRUE(log.Contains("a.dat is damaged"));
     EXPECT_EQ(Util::ReadRawFromFile("empty.dat"), std::nullopt);
+}
+
+TEST(UtilFiles, OneLineFilesOverTheBoundAreRefused) {
+    testsupport::EngineHarness h;
+    testsupport::LogCapture log;
+    // A good stored line padded with the trailing blanks a read ignores, so
+    // the file is exactly at the bound, then one byte over it.
+    std::string line = engine::EncodeStored("<save/>");
+    line.resize(Util::kMaxStoredFileBytes - 1, ' ');
+    std::ofstream(h.saveDir() / "at.dat", std::ios::binary) << line << '\n';
+    std::ofstream(h.saveDir() / "over.dat", std::ios::binary) << line << " \n";
+
+    EXPECT_EQ(Util::ReadStringFromFile("at.dat"), "<save/>");
+    EXPECT_EQ(Util::ReadRawFromFile("at.dat"), line);
+    StoredFileRead over = Util::ReadStoredFile("over.dat");
+    EXPECT_EQ(over.status, StoredFileRead::Status::Damaged);
+    EXPECT_NE(over.error.find("larger than 1048576 bytes"), std::string::npos) << over.error;
+    EXPECT_EQ(Util::ReadRawFromFile("over.dat"), std::nullopt);
+    EXPECT_TRUE(log.Contains("cannot read over.dat: larger than"));
 }
 
 TEST(UtilFiles, RawLineWithLineBreakIsRefused) {
