@@ -32,10 +32,18 @@ void UserManager::LoadFromCloud() {
 engine::Sequence UserManager::CloudSave() {
     PopupManager::EnableLoadingUI();
     co_await engine::EndOfFrame();
+    // A copy that would not load must not replace a good one in the cloud.
+    std::optional<std::string> line = LoadFromFile();
+    std::string why = "there is no profile file";
+    if (!line || !IsLoadableLine(*line, &why)) {
+        engine::Log::Errorf("the profile was not copied to the cloud: {}", why);
+        CloudSaveResult(false);
+        co_return;
+    }
     // One handler at a time, so a repeated request cannot answer twice.
     PlatformManager::SaveResult.Remove(_cloudSaveToken);
     _cloudSaveToken = PlatformManager::SaveResult.Add(&UserManager::CloudSaveResult);
-    PlatformManager::Save(KEY, LoadFromFile());
+    PlatformManager::Save(KEY, std::move(line));
 }
 
 void UserManager::CloudSaveResult(bool success) {

@@ -63,6 +63,36 @@ TEST_F(ProfileCopies, ASaveThatFailsSaysSo) {
     EXPECT_FALSE(ps().cloud().GetString(UserManager::KEY));
 }
 
+TEST_F(ProfileCopies, OnlyALineThatLoadsIsCopiedToTheCloud) {
+    UserManager::Save();
+    const std::string good = *UserManager::LoadFromFile();
+    PutInCloud(UserManager::KEY, good);  // copied by an earlier save
+    struct Case {
+        const char* name;
+        std::optional<std::string> line;  // the file's line; none: no file
+    };
+    const Case cases[] = {
+        {"a damaged line", good.substr(0, good.size() - 3)},
+        {"not a profile", engine::EncodeStored("<save/>")},
+        {"no file", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(h.saveDir() / "save_v1.dat");
+        if (c.line) {
+            ASSERT_TRUE(Util::WriteRawToFile(*c.line, "save_v1.dat"));
+        }
+        testsupport::LogCapture log;
+        UserManager::SaveToCloud();
+        EXPECT_EQ(WaitForPopup(), "cloud_save_failure") << c.name;
+        EXPECT_FALSE(OverlayShown()) << c.name;
+        EXPECT_TRUE(PlatformManager::SaveResult.empty()) << c.name;
+        EXPECT_EQ(ps().cloud().GetString(UserManager::KEY), good) << c.name;
+        EXPECT_TRUE(log.Contains("the profile was not copied to the cloud")) << c.name;
+        profiletest::TopPopup()->OnClickOK();
+        h.Step();
+    }
+}
+
 TEST_F(ProfileCopies, ARestoreWritesTheCopyUnchangedAndTellsOnceWhenClosed) {
     // A profile saved on another device.
     profiletest::PopulateGoldenProfile();
