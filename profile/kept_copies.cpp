@@ -1,8 +1,5 @@
 #include "profile/kept_copies.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "foundation/util/util.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
@@ -10,28 +7,23 @@
 namespace keptcopies {
 namespace {
 
-namespace fs = std::filesystem;
+namespace files = engine::files;
 
-// dst becomes a copy of src, atomically: a hard link under a temporary
-// name renamed over dst, or where links are not possible a copied file. A
-// link is safe because the game never writes a file in place: every write
-// puts a new file under the name.
-bool CopyOver(const fs::path& src, const fs::path& dst) {
-    std::error_code ec;
-    fs::path temporary = dst;
-    temporary += ".link-tmp";
-    fs::remove(temporary, ec);
-    fs::create_hard_link(src, temporary, ec);
-    if (!ec) {
-        fs::rename(temporary, dst, ec);
-        if (!ec) return true;
-        fs::remove(temporary, ec);
-    }
+files::ReadResult ReadBounded(std::string_view file) {
+    return files::ReadFile(Util::PathForDocumentsFile(file), Util::kMaxStoredFileBytes);
+}
+
+bool Write(std::string_view file, const std::string& content, std::string_view what) {
     std::string error;
-    if (engine::files::CopyFileAtomic(src, dst, &error)) return true;
-    engine::Log::Errorf("cannot keep {} as {}: {}", src.filename().string(),
-                        dst.filename().string(), error);
+    if (files::WriteFileAtomic(Util::PathForDocumentsFile(file), content, &error)) return true;
+    engine::Log::Errorf("cannot {}: {}", what, error);
     return false;
+}
+
+std::string_view FirstLine(std::string_view content) {
+    std::string_view line = content.substr(0, content.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
 }
 
 }  // namespace
@@ -45,25 +37,38 @@ std::string CorruptName(std::string_view file) {
 }
 
 bool KeepBackup(std::string_view file, const std::function<bool(std::string_view line)>& isGood) {
-    std::optional<std::string> line = Util::ReadRawFromFile(file);
-    if (!line || !isGood(*line)) return true;  // only a good file is worth keeping
-    return CopyOver(Util::PathForDocumentsFile(file), Util::PathForDocumentsFile(BackupName(file)));
+    files::ReadResult current = ReadBounded(file);
+    switch (current.status) {
+        case files::ReadStatus::Missing:
+        case files::ReadStatus::TooLarge:
+            return true;  // nothing that loads
+        case files::ReadStatus::Unreadable:
+            engine::Log::Errorf("cannot keep {} as {}: {}", file, BackupName(file), current.error);
+            return false;
+        case files::ReadStatus::Ok:
+            break;
+    }
+    if (!isGood(FirstLine(current.content))) return true;  // a bad file never displaces a good one
+    return Write(BackupName(file), current.content, "keep " + std::string(file) + " as backup");
 }
 
 bool KeepCorrupt(std::string_view file) {
-    return CopyOver(Util::PathForDocumentsFile(file),
-                    Util::PathForDocumentsFile(CorruptName(file)));
+    std::string error;
+    if (files::MoveFile(Util::PathForDocumentsFile(file),
+                        Util::PathForDocumentsFile(CorruptName(file)), &error))
+        return true;
+    engine::Log::Errorf("cannot keep {} as {}: {}", file, CorruptName(file), error);
+    return false;
 }
 
 bool RestoreBackup(std::string_view file) {
-    // Real bytes, not a link: the file and its backup must not share one
-    // copy on disk, or damage to one would be damage to both.
-    std::string error;
-    if (engine::files::CopyFileAtomic(Util::PathForDocumentsFile(BackupName(file)),
-                                      Util::PathForDocumentsFile(file), &error))
-        return true;
-    engine::Log::Errorf("cannot put {} back: {}", BackupName(file), error);
-    return false;
+    files::ReadResult backup = ReadBounded(BackupName(file));
+    if (!backup.ok()) {
+        engine::Log::Errorf("cannot put {} back: {}", BackupName(file),
+                            backup.error.empty() ? "it is gone" : backup.error);
+        return false;
+    }
+    return Write(file, backup.content, "put " + BackupName(file) + " back");
 }
 
 }  // namespace keptcopies

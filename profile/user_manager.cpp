@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/options/option_manager.h"
+#include "foundation/popups/popup_manager.h"
 #include "foundation/resources/resource_manager.h"
 #include "foundation/strings/string_manager.h"
 #include "foundation/util/enum_values.h"
@@ -44,6 +45,7 @@ void UserManager::ResetStatics() {
     _zombieModePlayTime = _zombieModeBestPlayTime = _zombieModeBestStageScore = 0;
     _saveCount = 0;
     _roomName.clear();
+    _fileReadFailure.clear();
     OnLoadFinish.Clear();
     _cloudSaveToken = 0;
     _cloudLoadToken = 0;
@@ -55,6 +57,7 @@ void UserManager::Initialize(bool load) {
     if (_instance) return;
     _instance = FindOrCreateHolder<UserManager>("UserManager");
     if (load && !Load()) Clear();
+    if (!_fileReadFailure.empty()) PopupManager::OKPopup(-1, "profile_read_failure", nullptr);
     ResetPush();
 }
 

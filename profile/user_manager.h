@@ -10,10 +10,14 @@
 // which UserManager resets, saves and loads together. The same line is what
 // the platform cloud copy and the backend's cloud record carry.
 //
-// The file is replaced atomically, and the previous good file is kept as
-// "save_v1.dat.bak". A file that cannot be decoded or parsed is never loaded
-// in part nor overwritten unseen: it is kept aside as "save_v1.dat.corrupt"
-// and the backup is loaded (and put back) instead.
+// The file is replaced atomically, and before that the previous good file
+// is copied to "save_v1.dat.bak" (bytes of its own, so one damage never
+// reaches both). A file that cannot be decoded or parsed is never loaded in
+// part nor overwritten unseen: it is moved aside as "save_v1.dat.corrupt"
+// and the backup is loaded (and put back) instead; a missing file is
+// restored from the backup the same way. A file that cannot be read at all
+// is not damaged but unknown: every file stays as it is and nothing is
+// saved until a load reads them (FileReadFailure).
 //
 // State is class-wide; one holder object "UserManager" lives across scenes
 // and runs the cloud sequences. Nothing here saves except Save() and
@@ -52,33 +56,44 @@ public:
 
     // --- lifecycle and storage ---
     // First call only: finds or creates the holder; with load, loads the
-    // profile and starts a new one when there is no file; then ResetPush.
+    // profile and starts a new one when there is no file, and tells the
+    // player ("profile_read_failure") when the files could not be read; then
+    // ResetPush.
     static void Initialize(bool load);
     // New-player defaults for the profile and every profile manager, with a
     // fresh backend login id (128 random bits as 32 lowercase hex digits).
     static void Clear();
-    // Raises the save count by one and writes the whole profile.
-    static void Save();
+    // Raises the save count by one and writes the whole profile; true once
+    // it is on disk. False, writing nothing, while FileReadFailure is set or
+    // when the current file could not be kept as the backup.
+    static bool Save();
     // Resets, then reads "save_v1.dat" into every profile manager. False
-    // only when there is no file (the new profile stays). A damaged file is
-    // kept aside and the backup loaded; without a good backup the new
-    // profile stays and the result is still true. The login id is replaced
-    // only by a non-empty "uid" from the file.
+    // only when neither the file nor a good backup exists (the new profile
+    // stays). A damaged file is kept aside and the backup loaded and put
+    // back, as is the backup when the file is missing; without a good
+    // backup the new profile stays and the result is still true. When the
+    // file, or the backup it needs, cannot be read, the new profile stays,
+    // no file is touched, FileReadFailure says why and the result is true.
+    // The login id is replaced only by a non-empty "uid" from the file.
     static bool Load();
+    // Why the profile's files could not be read by the last Load; empty when
+    // they were. While set, nothing writes to them.
+    static const std::string& FileReadFailure() { return _fileReadFailure; }
     // Schedules the daily notification when the push option is on, else
     // cancels every local notification.
     static void ResetPush();
 
     // --- profile copies ---
     // Writes an already stored line unchanged as the file (keeping the
-    // previous good file as the backup); nothing for none or empty text.
-    // The profile in memory changes only with the next Load. True only when
-    // the line was written.
+    // previous good file as the backup); nothing for none or empty text, or
+    // while FileReadFailure is set. The profile in memory changes only with
+    // the next Load. True only when the line was written.
     static bool SaveToFile(const std::optional<std::string>& data);
     // The file's line exactly as stored; none when there is no file.
     static std::optional<std::string> LoadFromFile();
     // Copies the stored line to the platform cloud, with the loading overlay
-    // and a result popup.
+    // and a result popup. Only a line that loads is sent; any other is a
+    // failure and leaves the cloud copy as it was.
     static void SaveToCloud();
     // Restores the platform cloud copy into the file, with the overlay and a
     // result popup whose closing tells OnLoadFinish whether a copy was
@@ -195,7 +210,8 @@ private:
     static void ResetStatics();
     static const bool _resetRegistered;
     static std::string BuildProfileText();
-    static void StoreProfileText(const std::string& text);
+    static bool StoreProfileText(const std::string& text);
+    static bool HoldFiles(std::string_view file, const std::string& why);
     static void ApplyProfile(pugi::xml_node save);
     static engine::Sequence CloudSave();
     static engine::Sequence CloudLoad();
@@ -233,6 +249,7 @@ private:
     static inline float _zombieModeBestPlayTime = 0;
     static inline float _zombieModeBestStageScore = 0;
     static inline std::string _roomName;
+    static inline std::string _fileReadFailure;
     static inline CallbackList<bool>::Token _cloudSaveToken = 0;
     static inline CallbackList<std::string, std::string, bool>::Token _cloudLoadToken = 0;
 };

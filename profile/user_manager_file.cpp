@@ -1,8 +1,10 @@
 // The profile file of UserManager: writing the whole profile, loading it
 // with the damaged-file rules, and the raw line moved by the copies.
 
+#include <memory>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include "foundation/util/util.h"
@@ -24,45 +26,57 @@ bool IsGoodLine(std::string_view line) {
     return UserManager::IsLoadableLine(line);
 }
 
-// The decoded text of a stored file that loads as a profile; the reason
-// otherwise ("" for a missing file).
-struct ReadProfile {
-    std::optional<std::string> text;
+// What one of the profile's files holds. Damaged means its content was read
+// and failed its checks; Unreadable means it could not be read at all (no
+// access, an I/O error, no free descriptors), so what it holds is unknown.
+struct ProfileRead {
+    enum class Found { Good, Missing, Damaged, Unreadable };
+    Found found = Found::Missing;
+    std::unique_ptr<pugi::xml_document> doc;  // the checked document when Good
+    size_t characters = 0;
     std::string fault;
-    bool missing = false;
 };
 
-ReadProfile ReadProfileFile(std::string_view file) {
-    ReadProfile out;
+ProfileRead ReadProfileFile(std::string_view file) {
+    ProfileRead out;
     StoredFileRead read = Util::ReadStoredFile(file);
     switch (read.status) {
         case StoredFileRead::Status::Missing:
-            out.missing = true;
+            return out;
+        case StoredFileRead::Status::Unreadable:
+            out.found = ProfileRead::Found::Unreadable;
+            out.fault = read.error;
             return out;
         case StoredFileRead::Status::Empty:
+            out.found = ProfileRead::Found::Damaged;
             out.fault = "the file is empty";
             return out;
         case StoredFileRead::Status::Damaged:
+            out.found = ProfileRead::Found::Damaged;
             out.fault = "damaged (" + read.error + ")";
-            return out;
-        case StoredFileRead::Status::Unreadable:
-            out.fault = "unreadable (" + read.error + ")";
             return out;
         case StoredFileRead::Status::Ok:
             break;
     }
-    pugi::xml_document doc;
-    if (auto fault = ProfileDocument::Parse(read.text, doc)) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    if (auto fault = ProfileDocument::Parse(read.text, *doc)) {
+        out.found = ProfileRead::Found::Damaged;
         out.fault = *fault;
         return out;
     }
-    out.text = std::move(read.text);
+    out.found = ProfileRead::Found::Good;
+    out.doc = std::move(doc);
+    out.characters = read.text.size();
     return out;
 }
 
 }  // namespace
 
 bool UserManager::IsLoadableLine(std::string_view storedLine, std::string* why) {
+    if (storedLine.size() > Util::kMaxStoredFileBytes) {
+        if (why) *why = fmt::format("larger than {} bytes", Util::kMaxStoredFileBytes);
+        return false;
+    }
     engine::StoredDecode decoded = engine::DecodeStored(storedLine);
     if (!decoded.text) {
         if (why) *why = "not in the stored form (" + decoded.error + ")";
@@ -90,15 +104,21 @@ std::string UserManager::BuildProfileText() {
     return out.str();
 }
 
-void UserManager::Save() {
-    ++_saveCount;
+bool UserManager::Save() {
+    if (!_fileReadFailure.empty()) {
+        engine::Log::Errorf("not saved: {}", _fileReadFailure);
+        return false;
+    }
+    _saveCount = saturating::ToInt(saturating::Add(_saveCount, 1));
     engine::Log::Debugf("Save! : {}", _saveCount);
-    StoreProfileText(BuildProfileText());
+    return StoreProfileText(BuildProfileText());
 }
 
-void UserManager::StoreProfileText(const std::string& text) {
-    keptcopies::KeepBackup(SAVE_FILE, IsGoodLine);
-    Util::WriteStringToFile(text, SAVE_FILE);
+bool UserManager::StoreProfileText(const std::string& text) {
+    // Replaced without its backup, a damage to the new file would lose both
+    // the new profile and the one before it.
+    if (!keptcopies::KeepBackup(SAVE_FILE, IsGoodLine)) return false;
+    return Util::WriteStringToFile(text, SAVE_FILE);
 }
 
 void UserManager::ApplyProfile(pugi::xml_node save) {
@@ -112,40 +132,52 @@ void UserManager::ApplyProfile(pugi::xml_node save) {
     AchievementManager::Load(save);
 }
 
+bool UserManager::HoldFiles(std::string_view file, const std::string& why) {
+    _fileReadFailure = fmt::format("{} could not be read ({})", file, why);
+    engine::Log::Errorf("{}; the profile's files are left as they are and nothing is saved",
+                        _fileReadFailure);
+    _firstRun = false;
+    return true;
+}
+
 bool UserManager::Load() {
     // The id the device logs in with survives a load that brings none.
     const std::string heldId = BackendManager::_uniqueID;
     Clear();
     if (!heldId.empty()) BackendManager::_uniqueID = heldId;
 
-    ReadProfile file = ReadProfileFile(SAVE_FILE);
-    if (file.missing) {
-        engine::Log::Debug("load fail");
-        return false;
-    }
-    if (!file.text) {
-        // Never loaded in part and never overwritten unseen: the file is kept
-        // aside, and the last good one takes its place.
-        engine::Log::Errorf("{} cannot be loaded: {}; kept as {}", SAVE_FILE, file.fault,
-                            keptcopies::CorruptName(SAVE_FILE));
-        keptcopies::KeepCorrupt(SAVE_FILE);
-        ReadProfile backup = ReadProfileFile(keptcopies::BackupName(SAVE_FILE));
-        if (backup.text) {
+    using Found = ProfileRead::Found;
+    ProfileRead file = ReadProfileFile(SAVE_FILE);
+    // A file that could not be read may hold the newest profile: nothing is
+    // set aside, restored or written over while that is so.
+    if (file.found == Found::Unreadable) return HoldFiles(SAVE_FILE, file.fault);
+    if (file.found != Found::Good) {
+        const std::string backupName = keptcopies::BackupName(SAVE_FILE);
+        ProfileRead backup = ReadProfileFile(backupName);
+        if (backup.found == Found::Unreadable) return HoldFiles(backupName, backup.fault);
+        if (file.found == Found::Damaged) {
+            // Never loaded in part and never overwritten unseen.
+            engine::Log::Errorf("{} cannot be loaded: {}; kept as {}", SAVE_FILE, file.fault,
+                                keptcopies::CorruptName(SAVE_FILE));
+            keptcopies::KeepCorrupt(SAVE_FILE);
+        }
+        if (backup.found == Found::Good) {
             // Put back too, so the next upload or cloud copy sends good data.
             if (keptcopies::RestoreBackup(SAVE_FILE))
-                engine::Log::Errorf("{} restored from {}", SAVE_FILE,
-                                    keptcopies::BackupName(SAVE_FILE));
+                engine::Log::Errorf("{} restored from {}", SAVE_FILE, backupName);
             file = std::move(backup);
+        } else if (file.found == Found::Missing) {
+            _fileReadFailure.clear();
+            engine::Log::Debug("load fail");
+            return false;
         } else {
-            engine::Log::Errorf("no good {}; the profile starts anew",
-                                keptcopies::BackupName(SAVE_FILE));
+            engine::Log::Errorf("no good {}; the profile starts anew", backupName);
         }
     }
-    if (file.text) {
-        engine::Log::Debugf("load : {} characters", file.text->size());
-        pugi::xml_document doc;
-        ProfileDocument::Parse(*file.text, doc);
-        ApplyProfile(doc.child("save"));
+    _fileReadFailure.clear();
+    if (file.doc) {
+        engine::Log::Debugf("load : {} characters", file.characters);
+        ApplyProfile(file.doc->child("save"));
     }
     _firstRun = false;
     engine::Log::Debug("load success");
@@ -154,7 +186,11 @@ bool UserManager::Load() {
 
 bool UserManager::SaveToFile(const std::optional<std::string>& data) {
     if (!data || data->empty()) return false;
-    keptcopies::KeepBackup(SAVE_FILE, IsGoodLine);
+    if (!_fileReadFailure.empty()) {
+        engine::Log::Errorf("not written: {}", _fileReadFailure);
+        return false;
+    }
+    if (!keptcopies::KeepBackup(SAVE_FILE, IsGoodLine)) return false;
     return Util::WriteRawToFile(*data, SAVE_FILE);
 }
 

@@ -294,6 +294,33 @@ TEST_F(DamagedProfile, WithoutAGoodBackupTheProfileStartsAnewButKeepsItsId) {
     EXPECT_EQ(Raw("save_v1.dat.corrupt"), "garbage");
 }
 
+TEST_F(DamagedProfile, AMissingFileIsRestoredFromAGoodBackup) {
+    std::filesystem::remove(h.saveDir() / "save_v1.dat");
+    UserManager::Clear();
+    ASSERT_TRUE(UserManager::Load());
+    EXPECT_EQ(UserManager::GetFood(), 500);
+    EXPECT_EQ(BackendManager::_uniqueID, "feedfacefeedfacefeedfacefeedface");
+    EXPECT_FALSE(UserManager::_firstRun);
+    EXPECT_EQ(Raw("save_v1.dat"), Raw("save_v1.dat.bak"));
+
+    // Later saves build on the restored profile, so the backup never turns
+    // into a new one.
+    UserManager::AddFood(1);
+    ASSERT_TRUE(UserManager::Save());
+    ASSERT_TRUE(UserManager::Save());
+    std::filesystem::remove(h.saveDir() / "save_v1.dat");
+    ASSERT_TRUE(UserManager::Load());
+    EXPECT_EQ(UserManager::GetFood(), 501);
+
+    // Without a good backup there is nothing to restore.
+    std::filesystem::remove(h.saveDir() / "save_v1.dat");
+    WriteRawLine("garbage");
+    std::filesystem::rename(h.saveDir() / "save_v1.dat", h.saveDir() / "save_v1.dat.bak");
+    EXPECT_FALSE(UserManager::Load());
+    EXPECT_TRUE(UserManager::_firstRun);
+    EXPECT_EQ(Raw("save_v1.dat.bak"), "garbage");
+}
+
 TEST_F(DamagedProfile, AWriteInterruptedMidwayLeavesThePreviousFile) {
     const std::optional<std::string> before = Raw("save_v1.dat");
     UserManager::AddFood(1);

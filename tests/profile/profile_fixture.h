@@ -162,7 +162,7 @@ inline OkCancelUI* TopPopup() {
 }
 
 // A harness with the test tables loaded and the managers started, the play
-// type HUMAN and a new profile.
+// type HUMAN and a new profile (or the one in the save folder).
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -171,8 +171,8 @@ protected:
         LoadTables(h, Events(), Etc());
         StartManagers();
         UsePlayType(PLAY_TYPE::HUMAN);
-        UserManager::Initialize(false);
-        UserManager::Clear();
+        UserManager::Initialize(loadAtStart);
+        if (!loadAtStart) UserManager::Clear();
     }
     virtual std::string Events() { return "<events/>"; }
     virtual std::string Etc() { return designtest::kRequiredEtc; }
@@ -187,6 +187,9 @@ protected:
     }
 
     testsupport::EngineHarness h;
+    // Starts the profile as the game does, from the save folder, instead of
+    // with a new profile.
+    bool loadAtStart = false;
 };
 
 }  // namespace profiletest

@@ -120,6 +120,7 @@ const char* const kTextIds[] = {
     "num_point",
     "other_device_error",
     "play_mode_custom_default_info",
+    "profile_read_failure",
     "push_message",
     "push_title",
     "pw_again_error",

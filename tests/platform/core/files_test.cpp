@@ -12,6 +12,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/stored_form.h"
+#include "tests/support/file_faults.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -49,13 +50,7 @@ TEST(FilesTest, ReaderTellsMissingFromUnreadable) {
     EXPECT_FALSE(files::WriteFileAtomic(dir / "no-folder" / "x", "y"));
 }
 
-// Removes the injected faults when the test ends, however it ends.
-struct FaultScope {
-    explicit FaultScope(files::testing::FaultHook hook) {
-        files::testing::SetFaultHook(std::move(hook));
-    }
-    ~FaultScope() { files::testing::SetFaultHook(nullptr); }
-};
+using FaultScope = testsupport::FileFaults;
 
 std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::vector<std::string> names;
