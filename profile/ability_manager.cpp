@@ -9,6 +9,7 @@
 #include "platform/core/static_reset.h"
 #include "profile/manager_holder.h"
 #include "profile/play_type_hook.h"
+#include "profile/saturating.h"
 #include "profile/user_manager.h"
 #include "profile/value_text.h"
 #include "profile/weapon_manager.h"
@@ -89,7 +90,8 @@ void AbilityManager::LevelUp(PLAY_TYPE pType, ABILITY aType) {
     LevelDic* dic = Dic(pType);
     if (!dic) return;
     dic->TryInsert(aType, 0);
-    *dic->Find(aType) += 1;
+    int& level = *dic->Find(aType);
+    level = saturating::Add(level, 1);  // a level kept from the file may sit at the limit
     ApplyToWeapons(pType, aType);
 }
 

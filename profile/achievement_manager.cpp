@@ -1,5 +1,6 @@
 #include "profile/achievement_manager.h"
-#include "profile/saturating.h"
+
+#include <algorithm>
 
 #include <pugixml.hpp>
 
@@ -7,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/static_reset.h"
 #include "profile/manager_holder.h"
+#include "profile/saturating.h"
 #include "profile/user_manager.h"
 #include "profile/value_text.h"
 
@@ -100,7 +102,9 @@ bool AchievementManager::Load(pugi::xml_node root) {
     if (!root) return false;
     if (pugi::xml_node a = root.child("achievement")) {
         if (auto id = valuetext::ParseInt32(a.attribute("id").value())) _lastId = *id;
-        if (auto count = valuetext::ParseInt64(a.attribute("count").value())) _count = *count;
+        // A count only grows in play; a negative one was edited.
+        if (auto count = valuetext::ParseInt64(a.attribute("count").value()))
+            _count = std::max<int64_t>(*count, 0);
         if (auto received = valuetext::ParseBool(a.attribute("received").value()))
             _received = *received;
         _data = DataManager::GetAchievementData(static_cast<int>(_lastId));

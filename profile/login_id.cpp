@@ -26,3 +26,10 @@ std::string MakeLoginId() {
     for (uint8_t b : bytes) id += fmt::format("{:02x}", b);
     return id;
 }
+
+bool IsUsableLoginId(std::string_view id) {
+    if (id.size() < 16 || id.size() > 128) return false;
+    for (char c : id)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -95,17 +96,36 @@ std::string ValueText(const Target& target) {
     return std::visit(Writer{}, target);
 }
 
+// Every number of the record is a count, a total, a best, a level or a
+// time stamp, which play never makes negative; a file that says otherwise
+// was edited, and the value is clamped to 0. Totals at the type's limit are
+// kept: the sums stop there.
+template <typename T>
+T NotNegative(T v) {
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(v)) return 0;
+    }
+    return v < 0 ? 0 : v;
+}
+
 // Sets the field from a checked attribute value.
 void Read(const Target& target, const char* text) {
     struct Reader {
         const char* text;
         void operator()(std::string* v) const { *v = text; }
-        void operator()(int32_t* v) const { *v = valuetext::ParseInt32(text).value_or(*v); }
-        void operator()(int64_t* v) const { *v = valuetext::ParseInt64(text).value_or(*v); }
-        void operator()(float* v) const { *v = valuetext::ParseFloat(text).value_or(*v); }
+        void operator()(int32_t* v) const {
+            *v = NotNegative(valuetext::ParseInt32(text).value_or(*v));
+        }
+        void operator()(int64_t* v) const {
+            *v = NotNegative(valuetext::ParseInt64(text).value_or(*v));
+        }
+        void operator()(float* v) const {
+            *v = NotNegative(valuetext::ParseFloat(text).value_or(*v));
+        }
         void operator()(bool* v) const { *v = valuetext::ParseBool(text).value_or(*v); }
         void operator()(WholeNumber v) const {
-            if (auto n = valuetext::ParseInt32(text)) *v.value = static_cast<float>(*n);
+            if (auto n = valuetext::ParseInt32(text))
+                *v.value = static_cast<float>(NotNegative(*n));
         }
     };
     std::visit(Reader{text}, target);

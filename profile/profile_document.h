@@ -34,6 +34,7 @@ public:
     // Appends "info" and "z_info" with the user's record, in file order.
     static void WriteRecord(pugi::xml_node save);
     // Reads the user's record of a checked document over the reset values
-    // (every attribute optional). "uid" is handled by the caller.
+    // (every attribute optional). A negative or NaN number, which play never
+    // writes, reads as 0. "uid" is handled by the caller.
     static void ReadRecord(pugi::xml_node save);
 };

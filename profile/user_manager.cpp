@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "foundation/options/option_manager.h"
 #include "foundation/popups/popup_manager.h"
@@ -136,16 +137,16 @@ int UserManager::GetExp(MAIN_MODE mode) {
 
 void UserManager::AddExp(MAIN_MODE mode, int gap) {
     int& exp = _exp[static_cast<size_t>(mode)];
-    exp = std::max(exp + gap, 0);
+    exp = std::max(saturating::Add(exp, gap), 0);
 }
 
 int UserManager::GetLevel(MAIN_MODE mode) {
-    int level = (GetExp(mode) - 1000) / 100 + 1;
-    return std::clamp(level, 1, 20);
+    int64_t level = (int64_t{GetExp(mode)} - 1000) / 100 + 1;
+    return static_cast<int>(std::clamp<int64_t>(level, 1, 20));
 }
 
 float UserManager::GetExpRate(MAIN_MODE mode) {
-    int a = GetExp(mode) - 1000;
+    int64_t a = int64_t{GetExp(mode)} - 1000;
     if (a < -99) return 0.0f;
     if (a >= 2000) return 1.0f;
     return static_cast<float>(a % 100) / 100.0f;
@@ -153,10 +154,11 @@ float UserManager::GetExpRate(MAIN_MODE mode) {
 
 int UserManager::CalcExp(MAIN_MODE mode, int point) {
     if (mode == MAIN_MODE::SOLO)
-        return static_cast<int>(static_cast<float>(point) * 0.05f +
-                                static_cast<float>(GetExp(MAIN_MODE::SOLO)) * 0.95f) +
-               1;
-    return point + GetExp(mode) - 1000;
+        return saturating::Add(
+            saturating::Truncate(static_cast<float>(point) * 0.05f +
+                                 static_cast<float>(GetExp(MAIN_MODE::SOLO)) * 0.95f),
+            1);
+    return saturating::ToInt(int64_t{point} + GetExp(mode) - 1000);
 }
 
 engine::Sprite* UserManager::GetLevelIcon(MAIN_MODE mode) {
@@ -174,7 +176,7 @@ int UserManager::GetADReward(int reward) {
 // --- statistics ---
 
 void UserManager::AddKillCount(int kill) {
-    _killCount += kill;
+    _killCount = saturating::Add(_killCount, kill);
     if (_bestKillCount < kill) _bestKillCount = kill;
 }
 
@@ -182,7 +184,10 @@ namespace {
 // Adds one match's value to the total; true when it is the new best.
 template <typename T>
 bool AddWithBest(T& total, T& best, T value) {
-    total += value;
+    if constexpr (std::is_integral_v<T>)
+        total = saturating::Add(total, value);
+    else
+        total += value;  // a float total stops at infinity, which reads back
     if (best >= value) return false;
     best = value;
     return true;
@@ -264,12 +269,13 @@ void UserManager::SetRoomName(const std::string& roomname) {
 }
 
 int64_t UserManager::GetTodayGapTime(bool addDeviceTime) {
-    return _rewardTime + kDailyRewardGap - BackendManager::GetNetworkTime(addDeviceTime);
+    return saturating::Sub(saturating::Add(_rewardTime, kDailyRewardGap),
+                           BackendManager::GetNetworkTime(addDeviceTime));
 }
 
 bool UserManager::IsTodayPlay() {
     if (GetTodayGapTime(false) > 0) return true;
     _rewardTime = BackendManager::GetNetworkTime(false);
-    ++_connectCount;
+    _connectCount = saturating::Add(_connectCount, 1);
     return false;
 }

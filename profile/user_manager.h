@@ -74,7 +74,8 @@ public:
     // backup the new profile stays and the result is still true. When the
     // file, or the backup it needs, cannot be read, the new profile stays,
     // no file is touched, FileReadFailure says why and the result is true.
-    // The login id is replaced only by a non-empty "uid" from the file.
+    // The login id is replaced only by a "uid" from the file that can log
+    // in (IsUsableLoginId); an empty or malformed one leaves it.
     static bool Load();
     // Why the profile's files could not be read by the last Load; empty when
     // they were. While set, nothing writes to them.
@@ -139,12 +140,13 @@ public:
     // reward × level plus the AD_BONUS percentage of it, truncated.
     static int GetADReward(int reward);
 
-    // --- statistics; each adder receives one match's value ---
-    static void AddPlayCount() { ++_playCount; }
-    static void RemovePlayCount() { --_playCount; }
+    // --- statistics; each adder receives one match's value, and every sum
+    // stops at its type's limits ---
+    static void AddPlayCount() { _playCount = saturating::Add(_playCount, 1); }
+    static void RemovePlayCount() { _playCount = saturating::Sub(_playCount, 1); }
     static int GetPlayCount() { return _playCount; }
-    static void AddZombiePlayCount() { ++_zombiePlayCount; }
-    static void RemoveZombiePlayCount() { --_zombiePlayCount; }
+    static void AddZombiePlayCount() { _zombiePlayCount = saturating::Add(_zombiePlayCount, 1); }
+    static void RemoveZombiePlayCount() { _zombiePlayCount = saturating::Sub(_zombiePlayCount, 1); }
     static int GetZombiePlayCount() { return _zombiePlayCount; }
     static void AddKillCount(int kill);
     // True when the value became the new best.

@@ -15,6 +15,7 @@
 #include "profile/achievement_manager.h"
 #include "profile/emoticon_manager.h"
 #include "profile/kept_copies.h"
+#include "profile/login_id.h"
 #include "profile/profile_document.h"
 #include "profile/skin_manager.h"
 #include "profile/user_manager.h"
@@ -109,7 +110,7 @@ bool UserManager::Save() {
         engine::Log::Errorf("not saved: {}", _fileReadFailure);
         return false;
     }
-    _saveCount = saturating::ToInt(saturating::Add(_saveCount, 1));
+    _saveCount = saturating::Add(_saveCount, 1);
     engine::Log::Debugf("Save! : {}", _saveCount);
     return StoreProfileText(BuildProfileText());
 }
@@ -123,8 +124,12 @@ bool UserManager::StoreProfileText(const std::string& text) {
 
 void UserManager::ApplyProfile(pugi::xml_node save) {
     ProfileDocument::ReadRecord(save);
+    // An id that cannot log in is refused, and the device keeps its own.
     std::string uid = save.child("info").attribute("uid").value();
-    if (!uid.empty()) BackendManager::_uniqueID = uid;
+    if (IsUsableLoginId(uid))
+        BackendManager::_uniqueID = uid;
+    else if (!uid.empty())
+        engine::Log::Error("the profile's login id is malformed; the device's id is kept");
     EmoticonManager::Load(save);
     AbilityManager::Load(save);
     SkinManager::Load(save);
