@@ -1,6 +1,7 @@
 #include "profile/emoticon_manager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -132,8 +133,10 @@ bool EmoticonManager::Load(pugi::xml_node root) {
     pugi::xml_node owned = root.child("emoticon_list");
     if (owned) {
         _collectionList.clear();
+        std::unordered_set<int> seen;  // linear in the list, however long the file makes it
         for (pugi::xml_node e : owned.children("emoticon"))
-            if (auto id = valuetext::ParseInt32(e.attribute("id").value())) Collect(*id);
+            if (auto id = valuetext::ParseInt32(e.attribute("id").value()))
+                if (seen.insert(*id).second) _collectionList.push_back(*id);
         if (_collectionList.empty()) InitCollection();
     } else {
         InitCollection();
@@ -145,9 +148,12 @@ bool EmoticonManager::Load(pugi::xml_node root) {
         if (auto max = valuetext::ParseInt32(slots.attribute("max").value()))
             _maxSlot = std::clamp(*max, MAX_SLOT, kMaxLoadedSlot);
         _maxSlot = std::max(_maxSlot, MAX_SLOT);
-        for (pugi::xml_node e : slots.children("emoticon"))
+        // Slots past the slot count could never be shown or changed.
+        for (pugi::xml_node e : slots.children("emoticon")) {
+            if (static_cast<int>(_mountedList.size()) >= _maxSlot) break;
             if (auto id = valuetext::ParseInt32(e.attribute("id").value()))
                 _mountedList.push_back(*id);
+        }
         if (_mountedList.empty()) InitMountedList();
     } else {
         InitMount();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -140,7 +141,9 @@ bool SkinManager::LoadCollection(pugi::xml_node root) {
         return false;
     }
     _collectionList.clear();
+    std::unordered_set<int> seen;  // linear in the list, however long the file makes it
     for (pugi::xml_node s : list.children("skin"))
-        if (auto id = valuetext::ParseInt32(s.attribute("id").value())) Collect(*id);
+        if (auto id = valuetext::ParseInt32(s.attribute("id").value()))
+            if (seen.insert(*id).second) _collectionList.push_back(*id);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "profile/weapon_manager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -118,17 +119,13 @@ bool WeaponManager::LoadCollection(pugi::xml_node root) {
         return false;
     }
     _collectionList.clear();
-    for (pugi::xml_node w : list.children("weapon")) {
-        auto id = valuetext::ParseInt32(w.attribute("id").value());
-        if (id &&
-            std::find(_collectionList.begin(), _collectionList.end(), *id) == _collectionList.end())
-            _collectionList.push_back(*id);
-    }
+    std::unordered_set<int32_t> seen;  // linear in the list, however long the file makes it
+    for (pugi::xml_node w : list.children("weapon"))
+        if (auto id = valuetext::ParseInt32(w.attribute("id").value()))
+            if (seen.insert(*id).second) _collectionList.push_back(*id);
     for (const auto& entry : DataManager::GetWeaponDic()) {
         const WeaponData& w = entry.value;
-        if (w.IsBaseWeapon() && std::find(_collectionList.begin(), _collectionList.end(), w._id) ==
-                                    _collectionList.end())
-            _collectionList.push_back(w._id);
+        if (w.IsBaseWeapon() && seen.insert(w._id).second) _collectionList.push_back(w._id);
     }
     return true;
 }

@@ -122,6 +122,24 @@ TEST_F(ProfileFile, EmoticonSlotCountsAreKeptBetweenFourAndSixteen) {
     EXPECT_TRUE(EmoticonManager::IsCollected(3));
 }
 
+TEST_F(ProfileFile, SlotsPastTheSlotCountAreCutOnLoad) {
+    struct Row {
+        const char* maxAttribute;
+        int slots;
+    };
+    for (Row row :
+         {Row{R"( max="4")", 4}, Row{R"( max="6")", 6}, Row{"", 4}, Row{R"( max="99")", 16}}) {
+        std::string list;
+        for (int id = 1; id <= 20; ++id) list += "<emoticon id=\"" + std::to_string(id) + "\"/>";
+        WriteProfile(std::string("<save><info/><emoticon_slot_list") + row.maxAttribute + ">" +
+                     list + "</emoticon_slot_list></save>");
+        ASSERT_TRUE(UserManager::Load());
+        std::vector<int> expected;
+        for (int id = 1; id <= row.slots; ++id) expected.push_back(id);
+        EXPECT_EQ(EmoticonManager::GetMountedList(), expected) << row.maxAttribute;
+    }
+}
+
 TEST_F(ProfileFile, AbilityEntriesAreReadWithinTheirRecords) {
     WriteProfile(
         R"(<save><info/><ability_list>)"
