@@ -183,6 +183,26 @@ std::optional<std::string> CheckEntries(pugi::xml_node save, const char* list, c
     return std::nullopt;
 }
 
+// Whether any node lies more than `limit` levels below the document, found
+// by walking the tree without recursion, so no nesting can exhaust the stack.
+bool NestedDeeperThan(const pugi::xml_document& doc, int limit) {
+    int depth = 1;
+    for (pugi::xml_node node = doc.first_child(); node;) {
+        if (depth > limit) return true;
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            ++depth;
+            continue;
+        }
+        while (!node.next_sibling()) {
+            node = node.parent();
+            if (--depth == 0) return false;
+        }
+        node = node.next_sibling();
+    }
+    return false;
+}
+
 }  // namespace
 
 // The user's record, attribute by attribute in file order ("uid" first and
@@ -248,6 +268,8 @@ public:
 std::optional<std::string> ProfileDocument::Parse(std::string_view text, pugi::xml_document& doc) {
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) return fmt::format("not XML ({} at {})", parsed.description(), parsed.offset);
+    if (NestedDeeperThan(doc, kMaxDepth))
+        return fmt::format("nested deeper than {} levels", kMaxDepth);
     pugi::xml_node save = doc.child("save");
     if (!save) return std::string("no \"save\" element");
     pugi::xml_node info = save.child("info");

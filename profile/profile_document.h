@@ -12,7 +12,8 @@
 //   </save>
 //
 // Parse checks the whole document before anything is applied, so a profile
-// is loaded entirely or not at all: every attribute present must read as a
+// is loaded entirely or not at all: it is nested at most kMaxDepth levels
+// deep (the layout needs four), every attribute present must read as a
 // value of its kind, and list entries must carry the attributes they are
 // read by.
 
@@ -27,6 +28,8 @@ class xml_node;
 
 class ProfileDocument {
 public:
+    static constexpr int kMaxDepth = 16;
+
     // Parses the text into doc; the reason when it is not XML or not a
     // profile of this layout, none when it can be loaded.
     static std::optional<std::string> Parse(std::string_view text, pugi::xml_document& doc);

@@ -5,6 +5,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/stored_form.h"
+#include "profile/profile_document.h"
 #include "tests/profile/golden_profile.h"
 #include "tests/profile/profile_fixture.h"
 
@@ -250,6 +251,20 @@ TEST_F(ProfileFile, TheSaveCountIsRaisedBeforeWriting) {
     EXPECT_NE(StoredText("save_v1.dat").find(R"(s_count="2")"), std::string::npos);
     // The previous good file is the backup.
     EXPECT_NE(StoredText("save_v1.dat.bak").find(R"(s_count="1")"), std::string::npos);
+}
+
+TEST_F(ProfileFile, DocumentsNestedPastTheLimitAreRefused) {
+    auto nested = [](int levels) {
+        std::string text = "<save><info/>";
+        for (int i = 0; i < levels; ++i) text += "<x>";
+        for (int i = 0; i < levels; ++i) text += "</x>";
+        return engine::EncodeStored(text + "</save>");
+    };
+    std::string why;
+    EXPECT_TRUE(UserManager::IsLoadableLine(nested(ProfileDocument::kMaxDepth - 1), &why)) << why;
+    EXPECT_FALSE(UserManager::IsLoadableLine(nested(ProfileDocument::kMaxDepth), &why));
+    EXPECT_EQ(why, "nested deeper than 16 levels");
+    EXPECT_FALSE(UserManager::IsLoadableLine(nested(100000), &why));
 }
 
 // --- damaged files ---
