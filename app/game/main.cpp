@@ -17,6 +17,7 @@
 #include "foundation/popups/popup_templates.h"
 #include "lobby/lobby_interface.h"
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -52,6 +53,8 @@ int Run(const app::GameOptions& opt) {
                    config.device.dataFolder.string(), ec.message());
         return 1;
     }
+    // Writes cut off by a crash or power loss leave their temporary files.
+    engine::files::RemoveLeftoverTemporaries(config.device.dataFolder);
     if (!std::filesystem::is_directory(config.dataDir)) {
         fmt::print(stderr, "ashfallow: data folder {} not found\n", config.dataDir.string());
         return 1;
