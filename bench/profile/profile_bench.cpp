@@ -1,6 +1,6 @@
 // Loading the profile file: an ordinary profile, and one whose owned lists
-// are as long as the one-line bound lets them be. The time per entry must
-// stay flat as the lists grow.
+// are as long as the one-line bound lets them be; the time per entry must
+// stay flat as the lists grow. And the cost of one save.
 
 #include <benchmark/benchmark.h>
 
@@ -44,13 +44,17 @@ std::string ProfileWithLists(int entries) {
     return text + "</save>";
 }
 
-void BM_LoadProfile(benchmark::State& state) {
+engine::EngineConfig Config(const BenchFolder& folder) {
     engine::Log::SetDebugEnabled(false);
-    BenchFolder folder;
     engine::EngineConfig config;
     config.dataDir = ASHFALLOW_SHIPPED_DATA_DIR;
     config.device.dataFolder = folder.path;
-    engine::Engine eng(config);
+    return config;
+}
+
+void BM_LoadProfile(benchmark::State& state) {
+    BenchFolder folder;
+    engine::Engine eng(Config(folder));
     std::string error;
     if (!LoadGameData(&error)) {
         state.SkipWithError(error.c_str());
@@ -69,5 +73,21 @@ void BM_LoadProfile(benchmark::State& state) {
 }
 // 12,000 entries a list is close to the 1 MB bound.
 BENCHMARK(BM_LoadProfile)->Arg(10)->Arg(1000)->Arg(4000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
+// One save of a new profile: the backup copy and the new file, each written
+// and flushed (so the figure depends on the disk under the temp folder).
+void BM_SaveProfile(benchmark::State& state) {
+    BenchFolder folder;
+    engine::Engine eng(Config(folder));
+    std::string error;
+    if (!LoadGameData(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    UserManager::Clear();
+    for (auto _ : state)
+        if (!UserManager::Save()) state.SkipWithError("the profile was not saved");
+}
+BENCHMARK(BM_SaveProfile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
