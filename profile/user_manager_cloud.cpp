@@ -34,7 +34,7 @@ engine::Sequence UserManager::CloudSave() {
     co_await engine::EndOfFrame();
     // A copy that would not load must not replace a good one in the cloud.
     std::optional<std::string> line = LoadFromFile();
-    std::string why = "there is no profile file";
+    std::string why = "no profile line could be read";
     if (!line || !IsLoadableLine(*line, &why)) {
         engine::Log::Errorf("the profile was not copied to the cloud: {}", why);
         CloudSaveResult(false);
