@@ -1,6 +1,7 @@
 #include "app/game/game_options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace app {
 namespace {
@@ -26,11 +27,26 @@ bool ValidHostPort(const std::string& text) {
     return ParseNumber(text.substr(colon + 1), port) && port >= 1 && port <= 65535;
 }
 
+bool WantsWindow(const GameOptions& o, bool displayPresent) {
+    if (o.headless) return false;
+    return o.window || o.screenshot || displayPresent;
+}
+
+bool DisplayPresent() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
 std::string GameUsage() {
     return "usage: ashfallow [flags]\n"
-           "  --headless          run without a window (always the case in this build)\n"
+           "  --window            play in a window (the default when a display is present)\n"
+           "  --headless          run without a window (the default without a display)\n"
+           "  --screenshot FILE   play in a window and write the last frame drawn to FILE\n"
+           "                      as a PNG before quitting\n"
            "  --autoplay          a scripted player goes from start-up into a match and back\n"
-           "  --frames N          stop after N frames (default: 180, three seconds)\n"
+           "  --frames N          stop after N frames (default headless or with --screenshot:\n"
+           "                      180, three seconds; in a window: until it is closed)\n"
            "  --seed N            seed of the random generator (default: random, printed)\n"
            "  --lang CODE         device language, e.g. en, ko, ja, zh-CN, zh-TW (default: "
            "locale)\n"
@@ -68,6 +84,12 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
             return r;
         } else if (flag == "--headless" && noValue()) {
             r.options.headless = true;
+        } else if (flag == "--window" && noValue()) {
+            r.options.window = true;
+        } else if (flag == "--screenshot") {
+            auto v = value();
+            if (!v || v->empty()) return fail("--screenshot needs a file name");
+            r.options.screenshot = std::filesystem::path(*v);
         } else if (flag == "--autoplay" && noValue()) {
             r.options.autoplay = true;
         } else if (flag == "--frames") {
@@ -103,6 +125,8 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
             return fail("unknown flag " + args[i]);
         }
     }
+    if (r.options.headless && (r.options.window || r.options.screenshot))
+        return fail("--headless cannot be combined with --window or --screenshot");
     return r;
 }
 

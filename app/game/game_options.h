@@ -11,6 +11,9 @@ namespace app {
 
 struct GameOptions {
     bool headless = false;
+    bool window = false;
+    // Windowed: the last frame drawn is written here as a PNG before quitting.
+    std::optional<std::filesystem::path> screenshot;
     bool autoplay = false;
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
@@ -29,6 +32,12 @@ struct ParsedOptions {
 
 ParsedOptions ParseGameOptions(const std::vector<std::string>& args);
 std::string GameUsage();
+
+// Whether the run plays in a window: --window or --screenshot ask for one,
+// --headless refuses one, and otherwise a display decides.
+bool WantsWindow(const GameOptions& options, bool displayPresent);
+// DISPLAY or WAYLAND_DISPLAY is set to something.
+bool DisplayPresent();
 
 // "HOST:PORT" with a port in 1..65535 and a non-empty host.
 bool ValidHostPort(const std::string& text);

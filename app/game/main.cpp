@@ -1,8 +1,11 @@
-// ashfallow: the game. Headless in this build: it boots the engine, loads the
-// first scene, runs the requested frames and prints a one-line summary.
+// ashfallow: the game. It boots the engine, loads the first scene, runs the
+// requested frames (in a window when there is a display or one is asked
+// for, else headless) and prints a one-line summary.
 
 #include <csignal>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
@@ -21,6 +24,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/render/window/device.h"
+#include "platform/render/window/game_window.h"
 #include "platform/services/service_endpoints.h"
 #include "profile/profile_templates.h"
 
@@ -36,8 +41,26 @@ namespace {
 constexpr int64_t kDefaultFrames = 180;
 
 int Run(const app::GameOptions& opt) {
+    // The window's libraries are opened only for a windowed run.
+    bool windowed = app::WantsWindow(opt, app::DisplayPresent());
+    const bool windowAsked = opt.window || opt.screenshot;
+    std::unique_ptr<engine::render::Device> device;
+    if (windowed) {
+        std::string why;
+        device = engine::render::LoadDeviceModule(&why);
+        if (!device) {
+            if (windowAsked) {
+                fmt::print(stderr, "ashfallow: cannot play in a window: {}\n", why);
+                return 1;
+            }
+            fmt::print(stderr, "ashfallow: no window ({}); running headless\n", why);
+            windowed = false;
+        }
+    }
+
     engine::EngineConfig config;
-    config.fixedStep = 1.0 / 60.0;  // headless: fixed step, as fast as the CPU allows
+    // Headless: a fixed step, as fast as the CPU allows; a window: the real clock.
+    config.fixedStep = windowed ? 0.0 : 1.0 / 60.0;
     config.seed = opt.seed ? *opt.seed : std::random_device{}();
     config.dataDir = opt.dataDir ? *opt.dataDir : std::filesystem::path(ASHFALLOW_DEFAULT_DATA_DIR);
     config.device.language =
@@ -70,6 +93,22 @@ int Run(const app::GameOptions& opt) {
     const app::ServiceEndpoints& ep = services->endpoints();
 
     engine::Engine eng(config);
+    // Before anything uses the interface (see GameWindow).
+    std::unique_ptr<engine::render::GameWindow> window;
+    if (windowed) {
+        engine::render::GameWindowOptions windowOptions;
+        windowOptions.keepFrames = opt.screenshot.has_value();
+        std::string why;
+        window = engine::render::GameWindow::Open(std::move(device), windowOptions, &why);
+        if (!window) {
+            if (windowAsked) {
+                fmt::print(stderr, "ashfallow: cannot open a window: {}\n", why);
+                return 1;
+            }
+            fmt::print(stderr, "ashfallow: no window ({}); running headless\n", why);
+            windowed = false;
+        }
+    }
     {
         services::ServiceEndpoints endpoints;
         size_t colon = ep.relay.rfind(':');
@@ -91,15 +130,27 @@ int Run(const app::GameOptions& opt) {
     app::RegisterBootScene();
     engine::SceneManager::LoadScene(app::kFirstScene);
 
-    int64_t frames = eng.Run(opt.frames.value_or(kDefaultFrames));
+    // A window plays until it is closed, unless a frame count or a
+    // screenshot ends the run.
+    int64_t limit = opt.frames.value_or(
+        windowed && !opt.screenshot ? std::numeric_limits<int64_t>::max() : kDefaultFrames);
+    int64_t frames = eng.Run(limit);
+    if (opt.screenshot) {
+        std::string why;
+        if (!window->SaveLastFrame(*opt.screenshot, &why)) {
+            fmt::print(stderr, "ashfallow: the screenshot was not written: {}\n", why);
+            return 1;
+        }
+        fmt::print("ashfallow: screenshot written to {}\n", opt.screenshot->string());
+    }
     const engine::Scene* scene = eng.world().activeScene();
     fmt::print(
         "ashfallow: {} frames, {:.2f} s game time, scene {}, {} objects, seed {}, language {}, "
-        "relay {}{}, backend {}{}, headless\n",
+        "relay {}{}, backend {}{}, {}\n",
         frames, engine::Time::timeAsDouble(), scene ? scene->name() : "none",
         eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language),
         ep.relay, ep.relayEmbedded ? " (embedded)" : "", ep.backend,
-        ep.backendEmbedded ? " (embedded)" : "");
+        ep.backendEmbedded ? " (embedded)" : "", windowed ? "windowed" : "headless");
     return 0;
 }
 

@@ -137,7 +137,23 @@ bool GameWindow::SaveLastFrame(const std::filesystem::path& file, std::string* e
         if (error) *error = "no frame was drawn";
         return false;
     }
-    return device_->SavePng(file.string(), lastFrame_, error);
+    // Written beside the target and renamed over it, so a reader never
+    // sees half a picture.
+    std::filesystem::path part = file;
+    part += ".part";
+    if (!device_->SavePng(part.string(), lastFrame_, error)) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        if (error) *error = "cannot replace " + file.string() + ": " + ec.message();
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine::render

@@ -53,6 +53,7 @@ public:
     void DrawFrame();
     // The last frame drawn (with keepFrames), rows from the top.
     const PixelImage& lastFrame() const { return lastFrame_; }
+    // As a PNG; the file is replaced whole or not at all.
     bool SaveLastFrame(const std::filesystem::path& file, std::string* error);
     // The frame on the screen now, read back (rows from the top).
     PixelImage ReadFrame();

@@ -25,16 +25,49 @@ TEST(GameOptions, ParsesEveryFlag) {
 
 TEST(GameOptions, RejectsUnknownFlagsAndBadValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--nonsense"},           {"extra"},          {"--frames"},
-        {"--frames", "-1"},       {"--frames", "1x"}, {"--seed", "abc"},
-        {"--relay", "host"},      {"--relay", "h:0"}, {"--relay", ":80"},
-        {"--backend", "ftp://x"}, {"--lang", ""},     {"--headless=yes"},
+        {"--nonsense"},
+        {"extra"},
+        {"--frames"},
+        {"--frames", "-1"},
+        {"--frames", "1x"},
+        {"--seed", "abc"},
+        {"--relay", "host"},
+        {"--relay", "h:0"},
+        {"--relay", ":80"},
+        {"--backend", "ftp://x"},
+        {"--lang", ""},
+        {"--headless=yes"},
+        {"--screenshot"},
+        {"--window=1"},
+        {"--headless", "--window"},
+        {"--screenshot", "a.png", "--headless"},
     };
     for (auto& args : bad) {
         auto r = app::ParseGameOptions(args);
         EXPECT_EQ(r.outcome, Outcome::Error) << args[0];
         EXPECT_FALSE(r.error.empty());
     }
+}
+
+TEST(GameOptions, AWindowIsAskedForRefusedOrDecidedByTheDisplay) {
+    struct Case {
+        std::vector<std::string> args;
+        bool display;
+        bool window;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{}, true, true},
+             {{}, false, false},
+             {{"--headless"}, true, false},
+             {{"--window"}, false, true},
+             {{"--screenshot", "shot.png"}, false, true},
+         }) {
+        auto r = app::ParseGameOptions(c.args);
+        ASSERT_EQ(r.outcome, Outcome::Run) << r.error;
+        EXPECT_EQ(app::WantsWindow(r.options, c.display), c.window)
+            << (c.args.empty() ? "no flags" : c.args[0]) << ", display " << c.display;
+    }
+    EXPECT_EQ(app::ParseGameOptions({"--screenshot=out/a.png"}).options.screenshot, "out/a.png");
 }
 
 }  // namespace

@@ -239,4 +239,26 @@ TEST_F(WindowTest, InterfaceDrawsTintFillMaskAlphaOrderSpritesAndText) {
     EXPECT_EQ(darkIn(20, 480, 300, 50), 0) << "nothing drawn below the labels";
 }
 
+// The program itself: a window is asked for, a few frames run, the last
+// one lands in the file. The start-up scene has no camera yet: all sky.
+TEST(GameProgramWindowTest, ScreenshotFlagWritesTheLastFrame) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        GTEST_SKIP() << "no display: ctest runs this on a virtual one";
+    testsupport::TempDir dir;
+    std::filesystem::path shot = dir.path() / "shot.png";
+    std::string command = std::string(ASHFALLOW_GAME_PROGRAM) + " --screenshot '" + shot.string() +
+                          "' --frames 5 --seed 1 --save-dir '" + (dir.path() / "save").string() +
+                          "' > '" + (dir.path() / "out.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string error;
+    auto device = engine::render::LoadDeviceModule(&error);
+    ASSERT_TRUE(device) << error;
+    PixelImage img;
+    ASSERT_TRUE(device->LoadImage(shot.string(), img, &error)) << error;
+    EXPECT_EQ(img.width, 1136);
+    EXPECT_EQ(img.height, 640);
+    EXPECT_TRUE(Near(PixelAt(img, 568, 320), glm::vec3(engine::render::kSkyColor)));
+    EXPECT_FALSE(std::filesystem::exists(shot.string() + ".part"));
+}
+
 }  // namespace
