@@ -12,32 +12,34 @@ namespace backend {
 using nlohmann::json;
 
 void AddAccountRoutes(Router& router, ServiceContext& ctx) {
-    router.Add("POST", "/v1/account/register", Access::Player, [&ctx](RouteCall& call) {
-        json body = ParseBody(call.request);
-        std::string email = RequireString(body, "email");
-        std::string username = RequireString(body, "username");
-        std::string password = RequireString(body, "password");
-        if (!IsValidEmail(email)) throw ApiError(400, code::kInvalidEmail, "invalid e-mail");
-        if (!IsValidUsername(username))
-            throw ApiError(400, code::kInvalidUsername,
-                           "user name must be 6 to 20 letters, digits or '_'");
-        if (!IsValidPassword(password))
-            throw ApiError(400, code::kInvalidPassword, "password must be 6 to 100 bytes");
-        // Hash before taking the write lock: it is the slow part.
-        std::string hash = ctx.hasher.Hash(password);
-        ctx.db.Write([&](Connection& c) {
-            auto me = accounts::FindByPlayerId(c, call.player_id);
-            if (!me) throw ApiError(401, code::kUnauthorized, "the account no longer exists");
-            if (me->username)
-                throw ApiError(400, code::kAlreadyRegistered, "account already registered");
-            if (accounts::EmailInUse(c, email))
-                throw ApiError(409, code::kEmailInUse, "e-mail in use");
-            if (accounts::FindByUsername(c, username))
-                throw ApiError(409, code::kUsernameInUse, "user name in use");
-            accounts::Register(c, call.player_id, username, email, hash);
+    router.Add(
+        "POST", "/v1/account/register", Access::Player, Lane::PasswordHash,
+        [&ctx](RouteCall& call) {
+            json body = ParseBody(call.request);
+            std::string email = RequireString(body, "email");
+            std::string username = RequireString(body, "username");
+            std::string password = RequireString(body, "password");
+            if (!IsValidEmail(email)) throw ApiError(400, code::kInvalidEmail, "invalid e-mail");
+            if (!IsValidUsername(username))
+                throw ApiError(400, code::kInvalidUsername,
+                               "user name must be 6 to 20 letters, digits or '_'");
+            if (!IsValidPassword(password))
+                throw ApiError(400, code::kInvalidPassword, "password must be 6 to 100 bytes");
+            // Hash before taking the write lock: it is the slow part.
+            std::string hash = ctx.hasher.Hash(password);
+            ctx.db.Write([&](Connection& c) {
+                auto me = accounts::FindByPlayerId(c, call.player_id);
+                if (!me) throw ApiError(401, code::kUnauthorized, "the account no longer exists");
+                if (me->username)
+                    throw ApiError(400, code::kAlreadyRegistered, "account already registered");
+                if (accounts::EmailInUse(c, email))
+                    throw ApiError(409, code::kEmailInUse, "e-mail in use");
+                if (accounts::FindByUsername(c, username))
+                    throw ApiError(409, code::kUsernameInUse, "user name in use");
+                accounts::Register(c, call.player_id, username, email, hash);
+            });
+            return json{{"player_id", call.player_id}, {"username", username}, {"email", email}};
         });
-        return json{{"player_id", call.player_id}, {"username", username}, {"email", email}};
-    });
 
     router.Add("POST", "/v1/account/display-name", Access::Player, [&ctx](RouteCall& call) {
         json body = ParseBody(call.request);

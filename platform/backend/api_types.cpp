@@ -12,6 +12,7 @@ ApiResponse ErrorResponse(int status, int code, const std::string& message) {
 ApiResponse ErrorResponse(const ApiError& error) {
     ApiResponse r = ErrorResponse(error.status(), error.code(), error.what());
     for (auto& [k, v] : error.extra().items()) r.body[k] = v;
+    r.headers = error.headers();
     return r;
 }
 

@@ -37,11 +37,18 @@ public:
     int status() const { return status_; }
     int code() const { return code_; }
     const nlohmann::json& extra() const { return extra_; }
+    // Headers the answer carries, such as Retry-After.
+    const std::vector<std::pair<std::string, std::string>>& headers() const { return headers_; }
+    ApiError& WithHeader(std::string name, std::string value) {
+        headers_.emplace_back(std::move(name), std::move(value));
+        return *this;
+    }
 
 private:
     int status_;
     int code_;
     nlohmann::json extra_;
+    std::vector<std::pair<std::string, std::string>> headers_;
 };
 
 ApiResponse ErrorResponse(int status, int code, const std::string& message);

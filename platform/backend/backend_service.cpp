@@ -1,6 +1,7 @@
 #include "platform/backend/backend_service.h"
 
 #include "platform/backend/error_codes.h"
+#include "platform/backend/log_text.h"
 #include "platform/core/log.h"
 
 #include <stdexcept>
@@ -48,14 +49,18 @@ ApiResponse BackendService::Handle(const ApiRequest& request) {
         return ErrorResponse(e);
     } catch (const DatabaseError& e) {
         // SQLite's messages name tables and columns, never bound values.
-        engine::Log::Errorf("backend: database failure on {} {}: {}", request.method, request.path,
-                            e.what());
+        engine::Log::Errorf("backend: database failure on {} {}: {}", ForLog(request.method, 16),
+                            ForLog(request.path), ForLog(e.what(), 500));
         return ErrorResponse(500, code::kInternal, "internal error");
     } catch (const std::exception& e) {
-        engine::Log::Errorf("backend: failure on {} {}: {}", request.method, request.path,
-                            e.what());
+        engine::Log::Errorf("backend: failure on {} {}: {}", ForLog(request.method, 16),
+                            ForLog(request.path), ForLog(e.what(), 500));
         return ErrorResponse(500, code::kInternal, "internal error");
     }
+}
+
+Lane BackendService::LaneFor(std::string_view method, std::string_view path) const {
+    return router_.Find(method, path).lane;
 }
 
 ApiResponse BackendService::Dispatch(const ApiRequest& request) {

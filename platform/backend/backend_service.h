@@ -3,6 +3,7 @@
 // ApiResponse out. It applies the per-address and per-token rate limits,
 // resolves the session token of player routes, and turns every failure into
 // a JSON error answer. Thread-safe: the HTTP layer calls it from many threads.
+// Client text it logs (method, path) is escaped first.
 
 #include "platform/backend/api_types.h"
 #include "platform/backend/clock.h"
@@ -25,6 +26,10 @@ public:
     BackendService(Database& db, ServerSettings settings, const Clock& clock, RandomSource& random);
 
     ApiResponse Handle(const ApiRequest& request);
+    // Where Handle() should run for this request (see Lane).
+    Lane LaneFor(std::string_view method, std::string_view path) const;
+
+    const PasswordHasher& hasher() const { return hasher_; }
 
 private:
     ApiResponse Dispatch(const ApiRequest& request);

@@ -67,35 +67,38 @@ void AddLoginRoutes(Router& router, ServiceContext& ctx) {
                     {"email", OrNull(found.account.email)}};
     });
 
-    router.Add("POST", "/v1/login/password", Access::Public, [&ctx](RouteCall& call) {
-        json body = ParseBody(call.request);
-        CheckTitle(ctx, body);
-        std::string username = RequireString(body, "username");
-        std::string password = RequireString(body, "password");
-        if (!ctx.throttle.Allowed(username))
-            throw ApiError(429, code::kTooManyRequests,
-                           "too many failed logins for this user name; try again later");
+    router.Add("POST", "/v1/login/password", Access::Public, Lane::PasswordHash,
+               [&ctx](RouteCall& call) {
+                   json body = ParseBody(call.request);
+                   CheckTitle(ctx, body);
+                   std::string username = RequireString(body, "username");
+                   std::string password = RequireString(body, "password");
+                   LoginThrottle::Attempt attempt = ctx.throttle.Begin(username);
+                   if (!attempt.allowed) {
+                       int64_t seconds = (attempt.retry_after_ms + 999) / 1000;
+                       throw ApiError(429, code::kTooManyRequests,
+                                      "too many failed logins for this user name; try again later")
+                           .WithHeader("Retry-After", std::to_string(seconds));
+                   }
 
-        std::optional<Account> account;
-        if (IsValidUsername(username))
-            account =
-                ctx.db.Read([&](Connection& c) { return accounts::FindByUsername(c, username); });
-        // Unknown users cost the same hashing time and get the same answer as
-        // wrong passwords.
-        bool ok = false;
-        if (account && account->password_hash)
-            ok = ctx.hasher.Verify(*account->password_hash, password);
-        else
-            ctx.hasher.VerifyNothing(password);
-        if (!ok) {
-            ctx.throttle.Failed(username);
-            throw ApiError(401, code::kLoginFailed, kLoginFailed);
-        }
-        ctx.throttle.Succeeded(username);
-        return json{{"session_token", ctx.tokens.Issue(account->player_id)},
-                    {"player_id", account->player_id},
-                    {"username", *account->username}};
-    });
+                   std::optional<Account> account;
+                   if (IsValidUsername(username))
+                       account = ctx.db.Read(
+                           [&](Connection& c) { return accounts::FindByUsername(c, username); });
+                   // Unknown users cost the same hashing time and get the same answer as
+                   // wrong passwords.
+                   bool ok = false;
+                   if (account && account->password_hash)
+                       ok = ctx.hasher.Verify(*account->password_hash, password);
+                   else
+                       ctx.hasher.VerifyNothing(password);
+                   // A failure was counted when the attempt began.
+                   if (!ok) throw ApiError(401, code::kLoginFailed, kLoginFailed);
+                   ctx.throttle.Succeeded(username);
+                   return json{{"session_token", ctx.tokens.Issue(account->player_id)},
+                               {"player_id", account->player_id},
+                               {"username", *account->username}};
+               });
 }
 
 }  // namespace backend

@@ -14,14 +14,7 @@ std::string LoginThrottle::Key(std::string_view username) {
     return AsciiLower(username.substr(0, 32));
 }
 
-bool LoginThrottle::Allowed(std::string_view username) {
-    int64_t now = clock_.NowUnixMs();
-    std::lock_guard lock(mutex_);
-    auto it = entries_.find(Key(username));
-    return it == entries_.end() || now >= it->second.locked_until_ms;
-}
-
-void LoginThrottle::Failed(std::string_view username) {
+LoginThrottle::Attempt LoginThrottle::Begin(std::string_view username) {
     int64_t now = clock_.NowUnixMs();
     std::lock_guard lock(mutex_);
     if (entries_.size() > kPruneAbove) {
@@ -30,6 +23,7 @@ void LoginThrottle::Failed(std::string_view username) {
                                                                    : std::next(it);
     }
     Entry& e = entries_[Key(username)];
+    if (now < e.locked_until_ms) return {false, e.locked_until_ms - now};
     if (e.failures > 0 && now - e.last_failure_ms > kForgetAfterMs) e = Entry{};
     ++e.failures;
     e.last_failure_ms = now;
@@ -37,6 +31,7 @@ void LoginThrottle::Failed(std::string_view username) {
         int shift = std::min(e.failures - kFreeFailures, 20);
         e.locked_until_ms = now + std::min(kMaxLockMs, kFirstLockMs << shift);
     }
+    return {true, 0};
 }
 
 void LoginThrottle::Succeeded(std::string_view username) {

@@ -4,6 +4,10 @@
 // while that doubles with every failure (up to kMaxLockMs). Unknown and
 // known names are treated alike, so the throttle says nothing about which
 // names exist. A success clears the name. Thread-safe.
+//
+// An attempt counts as a failure from the moment it is let through, before
+// its password is checked: guesses sent in parallel cannot all slip in while
+// the first ones are still being checked.
 
 #include "platform/backend/clock.h"
 
@@ -25,8 +29,14 @@ public:
 
     explicit LoginThrottle(const Clock& clock) : clock_(clock) {}
 
-    bool Allowed(std::string_view username);
-    void Failed(std::string_view username);
+    struct Attempt {
+        bool allowed = false;
+        int64_t retry_after_ms = 0;  // when refused: until the lock ends
+    };
+    // Lets an attempt through, counted as a failure, or refuses it while the
+    // name is locked.
+    Attempt Begin(std::string_view username);
+    // The attempt's password was right: the name starts over.
     void Succeeded(std::string_view username);
 
 private:

@@ -22,7 +22,8 @@ void AddNewsAndTimeRoutes(Router& router, ServiceContext& ctx) {
         return json{{"news", out}};
     });
 
-    router.Add("GET", "/v1/time", Access::Public, [&ctx](RouteCall&) {
+    // Answered on the I/O thread: it needs nothing that can wait.
+    router.Add("GET", "/v1/time", Access::Public, Lane::Inline, [&ctx](RouteCall&) {
         int64_t now = ctx.clock.NowUnixMs();
         return json{{"time", IsoUtc(now)}, {"unix_ms", now}};
     });

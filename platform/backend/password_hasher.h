@@ -2,7 +2,9 @@
 // Password hashes in crypto_pwhash_str form. The cost is a setting: the
 // default is libsodium's "interactive" level; tests use the minimum.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,8 +29,13 @@ public:
     // that they cannot be told from wrong passwords by the answer's delay.
     void VerifyNothing(std::string_view password) const;
 
+    // Passwords checked so far (Verify and VerifyNothing), for the server's
+    // counters.
+    uint64_t verifications() const { return verifications_.load(); }
+
 private:
     PasswordHashCost cost_;
+    mutable std::atomic<uint64_t> verifications_{0};
     // Made on first use: starting the server should not cost a hash.
     mutable std::once_flag dummy_once_;
     mutable std::string dummy_hash_;

@@ -3,122 +3,120 @@
 #include "platform/backend/backend_service.h"
 #include "platform/backend/database.h"
 #include "platform/backend/error_codes.h"
+#include "platform/backend/http_transport.h"
+#include "platform/backend/url_text.h"
+#include "platform/backend/work_pool.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
-#include <atomic>
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace backend {
 namespace {
 
-const char kJson[] = "application/json; charset=utf-8";
+// Password jobs that may wait per hashing thread; more are refused with 429.
+constexpr size_t kHashQueuePerThread = 16;
 
 std::string Dump(const nlohmann::json& body) {
     return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Errors the HTTP library answers by itself (oversized or malformed requests)
-// get the same JSON shape as the API's own.
-int CodeForStatus(int status) {
+HttpAnswer ToAnswer(ApiResponse response) {
+    return HttpAnswer{response.status, std::move(response.headers), Dump(response.body)};
+}
+
+// Requests the transport refuses by itself get the API's JSON error shape.
+HttpAnswer Refusal(int status) {
     switch (status) {
-        case 404:
-            return code::kNotFound;
-        case 405:
-            return code::kMethodNotAllowed;
         case 413:
-            return code::kBodyTooLarge;
-        case 429:
-            return code::kTooManyRequests;
+            return ToAnswer(ErrorResponse(413, code::kBodyTooLarge, "the body is too large"));
+        case 431:
+            return ToAnswer(ErrorResponse(431, code::kInvalidRequest, "the header is too large"));
+        case 400:
+            return ToAnswer(ErrorResponse(400, code::kInvalidRequest, "bad request"));
         default:
-            return status >= 500 ? code::kInternal : code::kInvalidRequest;
+            return ToAnswer(ErrorResponse(500, code::kInternal, "internal error"));
     }
 }
 
-std::string TextForStatus(int status) {
-    switch (status) {
-        case 404:
-            return "no such route";
-        case 413:
-            return "the body is too large";
-        default:
-            return status >= 500 ? "internal error" : "bad request";
-    }
+HttpAnswer Busy() {
+    ApiResponse r = ErrorResponse(429, code::kTooManyRequests, "the server is busy; try again");
+    r.headers.emplace_back("Retry-After", "1");
+    return ToAnswer(std::move(r));
 }
 
-// The HTTP library listens with a backlog of 5: a burst of new connections
-// overflows it and the dropped ones wait a full second for the SYN retry.
-class HttpListener : public httplib::Server {
-public:
-    void RaiseBacklog() {
-        socket_t sock = svr_sock_;
-        if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
-    }
-};
+ApiRequest ToApi(HttpRequest http) {
+    ApiRequest request;
+    request.method = std::move(http.method);
+    size_t q = http.target.find('?');
+    // The raw path: the router decodes segment by segment.
+    request.path = http.target.substr(0, q);
+    if (q != std::string::npos)
+        request.query = ParseQuery(std::string_view(http.target).substr(q + 1));
+    request.authorization = std::move(http.authorization);
+    request.body = std::move(http.body);
+    request.remote_address = std::move(http.remote_address);
+    return request;
+}
+
+HttpLimits LimitsOf(const ServerSettings& s) {
+    HttpLimits limits;
+    limits.max_body_bytes = s.max_body_bytes;
+    limits.request_timeout = std::chrono::milliseconds(s.request_timeout_ms);
+    limits.keep_alive_timeout = std::chrono::milliseconds(s.keep_alive_timeout_ms);
+    limits.max_connections = s.max_connections;
+    limits.max_connections_per_address = s.max_connections_per_address;
+    return limits;
+}
 
 }  // namespace
 
+// Member order matters for shutdown: the pools are destroyed first and finish
+// their jobs, whose answers go to the transport, which is still there; the
+// service and the database outlive both.
 struct Server::Impl {
     std::shared_ptr<Clock> clock;
     std::shared_ptr<RandomSource> random;
     Database db;
     BackendService service;
-    HttpListener http;
-    std::thread listener;
-    std::atomic<bool> listening_ended{false};
+    HttpTransport transport;
+    WorkPool database_pool;
+    WorkPool hash_pool;
+    bool started = false;
     int port = 0;
 
     explicit Impl(ServerOptions& o)
         : clock(o.clock ? o.clock : std::make_shared<SystemClock>()),
           random(o.random ? o.random : std::make_shared<SystemRandom>()),
           db(o.db_path, o.settings.durability),
-          service(db, o.settings, *clock, *random) {
-        size_t threads = o.settings.worker_threads;
-        http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-        http.set_payload_max_length(o.settings.max_body_bytes);
-        http.set_keep_alive_max_count(1000);
-        http.set_keep_alive_timeout(2);
-        http.set_read_timeout(5);
-        http.set_write_timeout(5);
-        http.set_tcp_nodelay(true);
+          service(db, o.settings, *clock, *random),
+          transport(
+              LimitsOf(o.settings),
+              [this](HttpRequest request, HttpTransport::Respond respond) {
+                  OnRequest(std::move(request), std::move(respond));
+              },
+              Refusal),
+          // Each connection has at most one request under way, so the
+          // connection cap bounds this queue already.
+          database_pool(o.settings.worker_threads, o.settings.max_connections),
+          hash_pool(o.settings.password_hash_threads,
+                    o.settings.password_hash_threads * kHashQueuePerThread) {}
 
-        auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+    void OnRequest(HttpRequest http, HttpTransport::Respond respond) {
+        struct Job {
             ApiRequest request;
-            request.method = req.method;
-            // The raw target: the router decodes segment by segment.
-            request.path = req.target.substr(0, req.target.find('?'));
-            for (auto& [k, v] : req.params) request.query.try_emplace(k, v);
-            request.authorization = req.get_header_value("Authorization");
-            request.body = req.body;
-            request.remote_address = req.remote_addr;
-            ApiResponse response = service.Handle(request);
-            res.status = response.status;
-            for (auto& [k, v] : response.headers) res.set_header(k, v);
-            res.set_content(Dump(response.body), kJson);
+            HttpTransport::Respond respond;
         };
-        http.Get(".*", handle);
-        http.Post(".*", handle);
-        http.Put(".*", handle);
-        http.Patch(".*", handle);
-        http.Delete(".*", handle);
-        http.Options(".*", handle);
-        http.set_error_handler(httplib::Server::HandlerWithResponse(
-            [](const httplib::Request&, httplib::Response& res) {
-                if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-                nlohmann::json body{{"code", CodeForStatus(res.status)},
-                                    {"error", TextForStatus(res.status)}};
-                res.set_content(Dump(body), kJson);
-                return httplib::Server::HandlerResponse::Handled;
-            }));
-        http.set_exception_handler(
-            [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-                res.status = 500;
-                nlohmann::json body{{"code", code::kInternal}, {"error", "internal error"}};
-                res.set_content(Dump(body), kJson);
-            });
+        auto job = std::make_shared<Job>(Job{ToApi(std::move(http)), std::move(respond)});
+        auto run = [this, job] { job->respond(ToAnswer(service.Handle(job->request))); };
+        switch (service.LaneFor(job->request.method, job->request.path)) {
+            case Lane::Inline:
+                return run();
+            case Lane::Database:
+                if (!database_pool.TryPost(run)) job->respond(Busy());
+                return;
+            case Lane::PasswordHash:
+                if (!hash_pool.TryPost(run)) job->respond(Busy());
+                return;
+        }
     }
 };
 
@@ -129,31 +127,24 @@ Server::~Server() {
 }
 
 int Server::Start(const std::string& host, int port) {
-    if (impl_->listener.joinable()) throw std::logic_error("the server is already running");
-    bool bound = port == 0 ? (impl_->port = impl_->http.bind_to_any_port(host)) > 0
-                           : impl_->http.bind_to_port(host, port);
-    if (!bound) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
-    if (port != 0) impl_->port = port;
-    impl_->http.RaiseBacklog();
-    impl_->listening_ended = false;
-    impl_->listener = std::thread([this] {
-        impl_->http.listen_after_bind();
-        impl_->listening_ended = true;
-    });
-    // stop() only works once the loop runs; wait for it so Stop() never races.
-    while (!impl_->http.is_running() && !impl_->listening_ended)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (impl_->started) throw std::logic_error("the server is already running");
+    impl_->port = impl_->transport.Listen(host, port);
+    impl_->started = true;
     return impl_->port;
 }
 
 void Server::Stop() {
-    if (!impl_ || !impl_->listener.joinable()) return;
-    impl_->http.stop();
-    impl_->listener.join();
+    if (impl_) impl_->transport.Stop();
 }
 
 int Server::port() const {
     return impl_->port;
+}
+
+Server::Counters Server::counters() const {
+    HttpTransport::Counters http = impl_->transport.counters();
+    return {http.open_connections, http.refused_connections,
+            impl_->service.hasher().verifications()};
 }
 
 }  // namespace backend

@@ -2,11 +2,19 @@
 // The backend server: the database, the API and its HTTP listener, in one
 // object. Start() binds and serves on background threads; Stop() (or the
 // destructor) finishes the requests under way and closes the listener.
+//
+// Connections are served by the event-driven transport (http_transport.h).
+// Each request runs where its route says (router.h's Lane): on the I/O
+// threads, on `worker_threads` database workers, or on
+// `password_hash_threads` hashing workers whose queue is bounded (a full
+// queue answers 429 with Retry-After).
 
 #include "platform/backend/clock.h"
 #include "platform/backend/random_source.h"
 #include "platform/backend/server_settings.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,6 +43,13 @@ public:
     void Stop();
 
     int port() const;
+
+    struct Counters {
+        size_t open_connections = 0;
+        uint64_t refused_connections = 0;  // over a connection cap
+        uint64_t password_checks = 0;      // passwords verified against a hash
+    };
+    Counters counters() const;
 
 private:
     struct Impl;

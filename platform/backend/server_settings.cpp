@@ -101,6 +101,16 @@ void ApplySettingsJson(std::string_view text, ServerSettings& settings) {
                 Bad(key, "must be \"full\" or \"normal\"");
         } else if (key == "worker_threads") {
             s.worker_threads = static_cast<size_t>(IntIn(v, key, 1, 256));
+        } else if (key == "password_hash_threads") {
+            s.password_hash_threads = static_cast<size_t>(IntIn(v, key, 1, 64));
+        } else if (key == "max_connections") {
+            s.max_connections = static_cast<size_t>(IntIn(v, key, 1, 100000));
+        } else if (key == "max_connections_per_address") {
+            s.max_connections_per_address = static_cast<size_t>(IntIn(v, key, 1, 100000));
+        } else if (key == "request_timeout_seconds") {
+            s.request_timeout_ms = IntIn(v, key, 1, 600) * 1000;
+        } else if (key == "keep_alive_timeout_seconds") {
+            s.keep_alive_timeout_ms = IntIn(v, key, 1, 3600) * 1000;
         } else {
             Bad(key, "is not a known setting");
         }

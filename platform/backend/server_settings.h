@@ -13,6 +13,11 @@
 //                                   {"ops_limit": n, "mem_limit": n}
 //   "durability"                    "full" or "normal"
 //   "worker_threads"                1 .. 256
+//   "password_hash_threads"         1 .. 64
+//   "max_connections"               1 .. 100000
+//   "max_connections_per_address"   1 .. 100000
+//   "request_timeout_seconds"       1 .. 600
+//   "keep_alive_timeout_seconds"    1 .. 3600
 
 #include "platform/backend/database.h"
 #include "platform/backend/password_hasher.h"
@@ -42,7 +47,14 @@ struct ServerSettings {
     RateLimit rate_per_token{10, 30};
     PasswordHashCost password_hash = PasswordHashCost::Interactive();
     Durability durability = Durability::Full;
-    size_t worker_threads = 16;
+    size_t worker_threads = 16;  // requests that use the database, at once
+    size_t password_hash_threads = 2;
+    size_t max_connections = 1024;
+    size_t max_connections_per_address = 128;
+    // A request must arrive whole, and its answer be taken, within this.
+    int64_t request_timeout_ms = 30000;
+    // A connection with no request under way is closed after this.
+    int64_t keep_alive_timeout_ms = 5000;
 };
 
 // Applies the keys of a settings file's text over `settings`. An unknown key
