@@ -41,7 +41,7 @@ std::string Text(beast::string_view s) {
     return std::string(s.data(), s.size());
 }
 
-// Methods whose body, without a length, runs to the end of the stream.
+// Methods whose body, without a length, may run to the end of the stream.
 bool TakesBody(http::verb method) {
     return method == http::verb::post || method == http::verb::put || method == http::verb::patch;
 }
@@ -148,8 +148,11 @@ private:
         size_t fields = 0;
         for (auto it = req.begin(); it != req.end(); ++it) ++fields;
         if (fields > HttpLimits::kMaxHeaderFields) return Refuse(431);
-        if (!parser_->chunked() && !parser_->content_length() && TakesBody(req.method())) {
-            // No length: the body is whatever comes until the client stops sending.
+        if (!parser_->chunked() && !parser_->content_length() && TakesBody(req.method()) &&
+            !req.keep_alive()) {
+            // No length from a client that closes after this request: the
+            // body is whatever comes until it stops sending. (With keep-alive
+            // a request without a length has an empty body.)
             unsized_ = true;
             return ReadToEnd();
         }

@@ -9,9 +9,11 @@
 //   - the header (request line and fields): at most kMaxHeaderBytes and
 //     kMaxHeaderFields, else 431;
 //   - the body: at most `max_body_bytes`, whether it has a Content-Length, is
-//     chunked, or (POST, PUT, PATCH without either) runs to the end of the
-//     client's stream; else 413, sent as soon as the limit is passed, before
-//     the rest is read;
+//     chunked, or runs to the end of the client's stream; else 413, sent as
+//     soon as the limit is passed, before the rest is read. A POST, PUT or
+//     PATCH without a length or chunks has a body to the end of the stream
+//     when the client closes after it (HTTP/1.0, "Connection: close"), else
+//     an empty one;
 //   - a request must arrive whole within `request_timeout` of its first
 //     byte, and its answer must be taken within as long; a connection without
 //     a request under way closes after `keep_alive_timeout`;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace backendtest {
 namespace {
 
@@ -139,6 +142,7 @@ TEST(PasswordLogin, RepeatedFailuresForOneNameAreSlowedDown) {
             server.Call("POST", "/v1/login/password", PasswordLogin(name, "secret-alice_01"));
         EXPECT_EQ(locked.status, 429) << name;
         EXPECT_EQ(locked.body["code"], code::kTooManyRequests);
+        EXPECT_EQ(locked.headers["Retry-After"], "1") << name;
     }
     // Other names are not affected.
     server.NewRegisteredPlayer("bobby_02");
@@ -169,12 +173,47 @@ TEST(PasswordLogin, EachFurtherFailureDoublesTheLock) {
     server.clock().Advance(backend::LoginThrottle::kFirstLockMs);
     EXPECT_EQ(server.Call("POST", "/v1/login/password", PasswordLogin("nobody_99", "guess")).status,
               401);
+    // That sixth failure locks the name for 2 s; a refusal does not count.
+    Reply locked = server.Call("POST", "/v1/login/password", PasswordLogin("nobody_99", "guess"));
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.headers["Retry-After"], "2");
     server.clock().Advance(backend::LoginThrottle::kFirstLockMs);
-    EXPECT_EQ(server.Call("POST", "/v1/login/password", PasswordLogin("nobody_99", "guess")).status,
-              429);
+    locked = server.Call("POST", "/v1/login/password", PasswordLogin("nobody_99", "guess"));
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.headers["Retry-After"], "1");
     server.clock().Advance(backend::LoginThrottle::kFirstLockMs);
     EXPECT_EQ(server.Call("POST", "/v1/login/password", PasswordLogin("nobody_99", "guess")).status,
               401);
+}
+
+TEST(PasswordLogin, ParallelGuessesCheckNoMorePasswordsThanTheFreeFailures) {
+    // Hashes slow enough that all the guesses are in flight together.
+    TestServer server([](backend::ServerSettings& s) {
+        s.password_hash = {2, 16u << 20};
+        s.password_hash_threads = 4;
+    });
+    server.NewRegisteredPlayer("alice_01");
+    const uint64_t before = server.counters().password_checks;
+    constexpr int kGuesses = 64;
+    std::vector<Reply> replies(kGuesses);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kGuesses; ++i)
+        threads.emplace_back([&, i] {
+            replies[static_cast<size_t>(i)] =
+                server.Call("POST", "/v1/login/password",
+                            PasswordLogin("alice_01", "guess-" + std::to_string(i)));
+        });
+    for (auto& t : threads) t.join();
+
+    int failed = 0, locked = 0;
+    for (const Reply& r : replies) {
+        if (r.status == 401) ++failed;
+        if (r.status == 429 && r.headers.count("Retry-After")) ++locked;
+    }
+    EXPECT_EQ(server.counters().password_checks - before,
+              static_cast<uint64_t>(backend::LoginThrottle::kFreeFailures));
+    EXPECT_EQ(failed, backend::LoginThrottle::kFreeFailures);
+    EXPECT_EQ(locked, kGuesses - failed);
 }
 
 }  // namespace

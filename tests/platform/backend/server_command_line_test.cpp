@@ -96,6 +96,19 @@ TEST(ServerCommandLine, RefusesWhatItCannotRunWith) {
     EXPECT_EQ(news.body_file, "b.json");
 }
 
+TEST(ServerSettings, ConnectionLimitsAndThreadsAreReadInTheirUnits) {
+    ServerSettings s;
+    ApplySettingsJson(R"({"max_connections": 300, "max_connections_per_address": 20,
+                          "request_timeout_seconds": 12, "keep_alive_timeout_seconds": 3,
+                          "password_hash_threads": 6})",
+                      s);
+    EXPECT_EQ(s.max_connections, 300u);
+    EXPECT_EQ(s.max_connections_per_address, 20u);
+    EXPECT_EQ(s.request_timeout_ms, 12000);
+    EXPECT_EQ(s.keep_alive_timeout_ms, 3000);
+    EXPECT_EQ(s.password_hash_threads, 6u);
+}
+
 TEST(ServerSettings, BadFilesNameTheKeyAndChangeNothing) {
     const std::string cases[] = {
         "[]",
@@ -112,6 +125,11 @@ TEST(ServerSettings, BadFilesNameTheKeyAndChangeNothing) {
         R"({"password_hash": {"ops_limit": 0, "mem_limit": 8192}})",
         R"({"durability": "off"})",
         R"({"worker_threads": 0})",
+        R"({"password_hash_threads": 0})",
+        R"({"max_connections": 0})",
+        R"({"max_connections_per_address": -1})",
+        R"({"request_timeout_seconds": 0})",
+        R"({"keep_alive_timeout_seconds": 1.5})",
         R"({"title_id": "ok", "tile_id": "typo"})",
     };
     for (const std::string& text : cases) {

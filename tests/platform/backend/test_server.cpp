@@ -58,6 +58,7 @@ Reply TestServer::Call(const std::string& method, const std::string& path, const
     r.status = res->status;
     r.raw = res->body;
     r.body = json::parse(res->body, nullptr, false);
+    for (auto& [name, value] : res->headers) r.headers.try_emplace(name, value);
     return r;
 }
 

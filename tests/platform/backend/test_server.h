@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ struct Reply {
     int status = 0;
     json body;
     std::string raw;
+    std::map<std::string, std::string> headers;
 };
 
 inline constexpr int64_t kStartMs = 1767225600000;  // 2026-01-01T00:00:00Z
@@ -34,6 +36,8 @@ public:
     ~TestServer();
 
     std::string url() const;
+    int port() const { return port_; }
+    backend::Server::Counters counters() const { return server_->counters(); }
     backend::ManualClock& clock() { return *clock_; }
     const std::filesystem::path& db_path() const { return db_path_; }
     backend::ServerSettings& settings() { return settings_; }
