@@ -7,7 +7,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
-#include <array>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -74,8 +73,9 @@ struct HttpTransport::State {
 
 struct HttpTransport::Io {
     asio::io_context context;
-    tcp::acceptor acceptor{context};
-    asio::steady_timer accept_retry{context};
+    // On a strand of their own: the accept loop and Stop() both touch them.
+    tcp::acceptor acceptor{asio::make_strand(context)};
+    asio::steady_timer accept_retry{acceptor.get_executor()};
     std::vector<std::thread> threads;
 };
 
@@ -280,7 +280,7 @@ private:
     }
 
     void DrainSome() {
-        stream_.async_read_some(asio::buffer(drain_),
+        stream_.async_read_some(buffer_.prepare(kReadChunk),
                                 [self = shared_from_this()](beast::error_code ec, size_t n) {
                                     self->drained_ += n;
                                     if (ec || self->drained_ >= kDrainBytes) return self->Close();
@@ -302,7 +302,6 @@ private:
     std::string address_;
     std::optional<Parser> parser_;
     std::optional<http::response<http::string_body>> response_;
-    std::array<char, kReadChunk> drain_{};
     size_t drained_ = 0;
     unsigned version_ = 11;
     bool unsized_ = false;
@@ -426,7 +425,7 @@ void HttpTransport::Stop() {
         state_->stopping = true;
     }
     if (io_->threads.empty()) return;
-    asio::post(io_->context, [io = io_.get()] {
+    asio::post(io_->acceptor.get_executor(), [io = io_.get()] {
         beast::error_code ignored;
         io->acceptor.close(ignored);
         io->accept_retry.cancel();

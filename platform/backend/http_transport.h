@@ -41,7 +41,7 @@ struct HttpLimits {
     std::chrono::milliseconds request_timeout{30000};
     std::chrono::milliseconds keep_alive_timeout{5000};
     size_t max_connections = 1024;
-    size_t max_connections_per_address = 128;
+    size_t max_connections_per_address = 256;
     int io_threads = 2;
 };
 

@@ -50,7 +50,7 @@ struct ServerSettings {
     size_t worker_threads = 16;  // requests that use the database, at once
     size_t password_hash_threads = 2;
     size_t max_connections = 1024;
-    size_t max_connections_per_address = 128;
+    size_t max_connections_per_address = 256;
     // A request must arrive whole, and its answer be taken, within this.
     int64_t request_timeout_ms = 30000;
     // A connection with no request under way is closed after this.
