@@ -106,6 +106,36 @@ struct Check {
     }
 };
 
+// Counts what Out would write.
+struct Measure {
+    size_t n = 0;
+    void U8(uint8_t) { n += 1; }
+    void Bool(bool) { n += 1; }
+    void U16(uint16_t) { n += 2; }
+    void U32(uint32_t) { n += 4; }
+    void I32(int32_t) { n += 4; }
+    void Vec3(const glm::vec3&) { n += 12; }
+    void Quat(const glm::quat&) { n += 16; }
+    void Str(const std::string& s, size_t) { n += EncodedStringSize(s); }
+    void Values(const ValueArray& v) { n += EncodedSize(v); }
+    void Props(const Properties& p) { n += EncodedSize(p); }
+    void StrList(const std::vector<std::string>& l, size_t, size_t) {
+        size_t count = std::min(l.size(), kWireMaxLength);
+        n += 2;
+        for (size_t i = 0; i < count; ++i) n += EncodedStringSize(l[i]);
+    }
+    template <typename E>
+    void Enum(E, E, E) {
+        n += 1;
+    }
+    template <typename T, typename F>
+    void List(std::vector<T>& l, size_t, F each) {
+        size_t count = std::min(l.size(), kWireMaxLength);
+        n += 2;
+        for (size_t i = 0; i < count; ++i) each(l[i]);
+    }
+};
+
 using namespace wire_limit;
 
 template <class Io>
@@ -507,6 +537,33 @@ std::optional<ClientMessage> DecodeClientMessage(std::span<const uint8_t> bytes)
 
 std::optional<ServerMessage> DecodeServerMessage(std::span<const uint8_t> bytes) {
     return DecodeVariant<ServerMessage>(bytes, kServerTypes);
+}
+
+namespace {
+
+template <typename T>
+size_t MeasureFields(const T& part) {
+    Measure m;
+    Fields(m, const_cast<T&>(part));
+    return m.n;
+}
+
+}  // namespace
+
+size_t EncodedSize(const RoomInfo& info) {
+    return MeasureFields(info);
+}
+size_t EncodedSize(const ObjectSpawn& spawn) {
+    return MeasureFields(spawn);
+}
+size_t EncodedSize(const PlayerInfo& player) {
+    return MeasureFields(player);
+}
+size_t EncodedSize(const ClientMessage& m) {
+    return std::visit([](const auto& msg) { return 1 + MeasureFields(msg); }, m);
+}
+size_t EncodedSize(const ServerMessage& m) {
+    return std::visit([](const auto& msg) { return 1 + MeasureFields(msg); }, m);
 }
 
 bool Encodable(const ClientMessage& m) {

@@ -323,4 +323,12 @@ template <typename M>
 bool EncodableMessage(const M& m);
 bool Encodable(const ClientMessage& m);
 
+// Bytes the encoding takes, counted without encoding: whole messages (type
+// byte included) and the pieces the server budgets by.
+size_t EncodedSize(const ClientMessage& m);
+size_t EncodedSize(const ServerMessage& m);
+size_t EncodedSize(const RoomInfo& info);
+size_t EncodedSize(const ObjectSpawn& spawn);
+size_t EncodedSize(const PlayerInfo& player);
+
 }  // namespace relay

@@ -23,6 +23,16 @@ struct ServerLimits {
     uint32_t maxClients = 4000;
     uint32_t lobbyUpdateIntervalMs = 500;  // at most one room-list push per world per interval
     uint16_t maxLobbyRooms = 500;          // rooms listed in one push, oldest first
+    uint32_t maxLobbyListBytes = 65536;    // one push; rooms that would not fit are left out
+    // Byte budgets, counted as the tables and objects encode. They keep every
+    // aggregate the server sends (join replies, replays) within a known size.
+    uint32_t maxRoomPropertiesBytes = 16384;   // one room's property table
+    uint32_t maxPlayerPropertiesBytes = 4096;  // one player's property table
+    uint32_t maxRoomObjectBytes = 262144;      // a room's live objects with their last streams
+    // Hoarding: rooms that still exist (in play or kept by their time-to-live)
+    // that one user created; a guest is counted by its address.
+    uint16_t maxRoomsPerUser = 8;
+    uint32_t maxClientsPerAddress = 64;  // connections from one IP address
 };
 
 struct ServerConfig {

@@ -22,14 +22,17 @@ ServerCore::ServerCore(ServerConfig config, ServerOutput& output, ServerClock cl
     : impl_(std::make_unique<Impl>(std::move(config), output, std::move(clock))) {}
 ServerCore::~ServerCore() = default;
 
-void ServerCore::OnConnect(ConnId conn) {
-    impl_->OnConnect(conn);
+void ServerCore::OnConnect(ConnId conn, std::string_view origin) {
+    impl_->OnConnect(conn, origin);
 }
 void ServerCore::OnReceive(ConnId conn, Channel channel, std::span<const uint8_t> bytes) {
     impl_->OnReceive(conn, channel, bytes);
 }
 void ServerCore::OnDisconnect(ConnId conn) {
     impl_->OnDisconnect(conn);
+}
+void ServerCore::OnTransportClose(ConnId conn, DisconnectCause cause, const std::string& reason) {
+    impl_->OnTransportClose(conn, cause, reason);
 }
 void ServerCore::Tick() {
     impl_->Tick();
@@ -49,6 +52,7 @@ ServerStats ServerCore::Stats() const {
     s.connections = impl_->conns_.size();
     s.rooms = 0;
     for (const auto& [key, w] : impl_->worlds_) s.rooms += w->rooms.size();
+    s.retainedBytes = impl_->retainedBytes_;
     return s;
 }
 
@@ -67,16 +71,25 @@ uint32_t ServerCore::Impl::ServerTimeMs() const {
     return static_cast<uint32_t>(config_.serverTimeStartMs + (Now() - startMs_));
 }
 
-void ServerCore::Impl::OnConnect(ConnId id) {
+void ServerCore::Impl::OnConnect(ConnId id, std::string_view origin) {
     if (conns_.count(id)) return;
-    if (conns_.size() >= config_.limits.maxClients) {
-        engine::Log::Debugf("relay: refusing connection {}: server full", id);
+    const ServerLimits& lim = config_.limits;
+    const char* refusal = nullptr;
+    if (conns_.size() >= lim.maxClients)
+        refusal = "server full";
+    else if (!origin.empty() &&
+             connectionsByOrigin_[std::string(origin)] >= lim.maxClientsPerAddress)
+        refusal = "its address holds the most connections one address may";
+    if (refusal) {
+        engine::Log::Debugf("relay: refusing connection {}: {}", id, refusal);
         ++stats_.closedByServer;
         out_.Close(id, DisconnectCause::ServerFull);
         return;
     }
     auto c = std::make_unique<Connection>();
     c->id = id;
+    c->origin = origin;
+    if (!c->origin.empty()) ++connectionsByOrigin_[c->origin];
     c->lastHeardMs = Now();
     c->rateWindowStartMs = c->lastHeardMs;
     conns_.emplace(id, std::move(c));
@@ -86,6 +99,14 @@ void ServerCore::Impl::OnDisconnect(ConnId id) {
     auto it = conns_.find(id);
     if (it == conns_.end()) return;
     Forget(*it->second);
+    graveyard_.clear();
+}
+
+void ServerCore::Impl::OnTransportClose(ConnId id, DisconnectCause cause,
+                                        const std::string& reason) {
+    auto it = conns_.find(id);
+    if (it == conns_.end()) return;
+    CloseConnection(*it->second, cause, reason);
     graveyard_.clear();
 }
 
@@ -135,6 +156,7 @@ void ServerCore::Impl::OnReceive(ConnId id, Channel channel, std::span<const uin
                     do {
                         c.userId = RandomName("guest-");
                     } while (w != worlds_.end() && w->second->online.count(c.userId));
+                    c.guest = true;
                 }
             } else {
                 switch (ticket::Check(config_.ticketKey, hello->userId, hello->ticket,
@@ -272,6 +294,10 @@ void ServerCore::Impl::Forget(Connection& c) {
         if (w->connections == 0 && w->rooms.empty()) worlds_.erase({w->appId, w->gameVersion});
         c.world = nullptr;
     }
+    if (!c.origin.empty()) {
+        auto n = connectionsByOrigin_.find(c.origin);
+        if (n != connectionsByOrigin_.end() && --n->second == 0) connectionsByOrigin_.erase(n);
+    }
     c.closed = true;
     auto it = conns_.find(c.id);
     if (it != conns_.end()) {
@@ -289,6 +315,10 @@ std::span<const ConnId> ServerCore::Impl::MembersOf(const Room& room, int32_t ex
 
 std::string ServerCore::Impl::RandomName(const char* prefix) {
     return fmt::format("{}{:016x}", prefix, rng_());
+}
+
+std::string ServerCore::Impl::CreatorKey(const Connection& c) const {
+    return c.guest && !c.origin.empty() ? "address " + c.origin : "user " + c.userId;
 }
 
 }  // namespace relay

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace relay {
 
@@ -37,6 +39,9 @@ struct ServerStats {
     uint64_t closedByServer = 0;
     size_t connections = 0;
     size_t rooms = 0;
+    // What the rooms hold for later joiners: property tables and live objects
+    // with their last streams, as encoded.
+    size_t retainedBytes = 0;
 };
 
 class ServerCore {
@@ -47,10 +52,16 @@ public:
     ServerCore(const ServerCore&) = delete;
     ServerCore& operator=(const ServerCore&) = delete;
 
-    void OnConnect(ConnId conn);
+    // origin: the peer's address, which per-address limits count by; empty
+    // when there is none (in-process links), and then nothing is counted.
+    void OnConnect(ConnId conn, std::string_view origin = {});
     void OnReceive(ConnId conn, Channel channel, std::span<const uint8_t> bytes);
     // The transport lost the connection (peer left or timed out).
     void OnDisconnect(ConnId conn);
+    // The transport must end the connection for a reason of its own (a message
+    // it could not queue, one too large to accept): the core forgets it as if
+    // it left, logs the reason and asks the output to close it with the cause.
+    void OnTransportClose(ConnId conn, DisconnectCause cause, const std::string& reason);
     // Timeouts, room time-to-live, room-list pushes. Call often (every loop).
     void Tick();
     // Closes every connection with ServerShutdown.

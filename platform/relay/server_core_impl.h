@@ -25,6 +25,8 @@ struct Connection {
     bool welcomed = false;
     bool closed = false;  // forgotten; kept alive only until the current call returns
     std::string userId;
+    std::string origin;  // the peer's address, when the transport knows it
+    bool guest = false;  // no user id was presented; the server made one
     World* world = nullptr;
     bool inLobby = false;
     Room* room = nullptr;
@@ -41,6 +43,7 @@ struct Member {
     std::string nickname;
     std::string userId;
     Properties properties;
+    size_t propertyBytes = 2;  // the table as encoded
     uint32_t liveObjects = 0;  // objects this player created that still exist
 };
 
@@ -51,6 +54,8 @@ struct NetObject {
     uint64_t seq = 0;
     bool hasStream = false;
     ValueArray lastStream;
+    size_t spawnBytes = 0;   // the spawn as encoded
+    size_t streamBytes = 2;  // lastStream as encoded
 };
 
 struct Room {
@@ -65,6 +70,9 @@ struct Room {
     std::map<uint64_t, int32_t> creationOrder;  // object seq -> view id
     uint64_t nextObjectSeq = 1;
     uint64_t emptySinceMs = 0;
+    size_t propertyBytes = 2;  // setup.properties as encoded
+    size_t objectBytes = 0;    // every live object's spawn and last stream
+    std::string creatorKey;    // whose room budget it counts against
 };
 
 struct World {
@@ -84,9 +92,10 @@ public:
     Impl(ServerConfig config, ServerOutput& output, ServerClock clock);
 
     // server_core.cpp: connections, limits, handshake, dispatch, time
-    void OnConnect(ConnId id);
+    void OnConnect(ConnId id, std::string_view origin);
     void OnReceive(ConnId id, Channel channel, std::span<const uint8_t> bytes);
     void OnDisconnect(ConnId id);
+    void OnTransportClose(ConnId id, DisconnectCause cause, const std::string& reason);
     void Tick();
     void Shutdown();
     uint32_t ServerTimeMs() const;
@@ -136,8 +145,13 @@ public:
     Room* FindLiveRoom(World& w, const std::string& name);
     void DestroyRoom(Room& room);
     void JoinExisting(Connection& c, Room& room, JoinAs& as, JoinOp op);
+    bool PlayerPropertiesFit(const Properties& p) const;
     void AddMemberAndAnnounce(Connection& c, Room& room, JoinAs& as, bool created);
     std::string RandomName(const char* prefix);
+    // The budget a connection's rooms count against: its user, or for a guest
+    // its address (a guest's id is new on every connection).
+    std::string CreatorKey(const Connection& c) const;
+    void Retain(size_t added, size_t removed) { retainedBytes_ += added - removed; }
     void MarkLobbyDirty(World& w) { w.lobbyDirty = true; }
     uint64_t Now() const { return clock_.nowMs(); }
 
@@ -155,6 +169,9 @@ public:
     std::set<Room*> emptyRooms_;
     Room* keepAlive_ = nullptr;  // a room that must survive becoming empty for a moment
     ServerStats stats_;
+    size_t retainedBytes_ = 0;
+    std::unordered_map<std::string, size_t> roomsByCreator_;
+    std::unordered_map<std::string, size_t> connectionsByOrigin_;
     WireWriter scratch_;
     std::vector<ConnId> targets_;
 };

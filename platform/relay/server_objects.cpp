@@ -22,6 +22,9 @@ void ServerCore::Impl::ForgetObject(Room& room, std::map<int32_t, NetObject>::it
     auto creator = room.members.find(it->second.creator);
     if (creator != room.members.end() && creator->second.liveObjects > 0)
         --creator->second.liveObjects;
+    size_t bytes = it->second.spawnBytes + it->second.streamBytes;
+    room.objectBytes -= bytes;
+    Retain(0, bytes);
     room.creationOrder.erase(it->second.seq);
     room.objects.erase(it);
 }
@@ -50,7 +53,17 @@ void ServerCore::Impl::HandleInstantiate(Connection& c, InstantiateMsg& m) {
     if (room.objects.size() >= lim.maxObjectsPerRoom)
         return CloseConnection(c, DisconnectCause::ObjectLimit,
                                fmt::format("room over {} objects", lim.maxObjectsPerRoom));
+    // Every joiner is sent every live object: the room's objects stay within
+    // a byte budget so that replay does too.
+    const size_t spawnBytes = EncodedSize(s), streamBytes = EncodedSize(ValueArray{});
+    if (room.objectBytes + spawnBytes + streamBytes > lim.maxRoomObjectBytes)
+        return CloseConnection(c, DisconnectCause::ObjectLimit,
+                               fmt::format("room objects over {} bytes", lim.maxRoomObjectBytes));
     NetObject o;
+    o.spawnBytes = spawnBytes;
+    o.streamBytes = streamBytes;
+    room.objectBytes += spawnBytes + streamBytes;
+    Retain(spawnBytes + streamBytes, 0);
     o.creator = c.actor;
     o.owner = s.roomObject ? 0 : c.actor;
     o.seq = room.nextObjectSeq++;
@@ -121,10 +134,18 @@ void ServerCore::Impl::HandleStream(Connection& c, StreamMsg& m) {
     NetObject& o = it->second;
     // Only the controller's stream counts; a stale one from a former owner is dropped.
     if (Controller(room, o) != c.actor) return;
+    const size_t bytes = EncodedSize(m.payload);
+    const uint32_t budget = config_.limits.maxRoomObjectBytes;
+    if (room.objectBytes - o.streamBytes + bytes > budget)
+        return CloseConnection(c, DisconnectCause::ObjectLimit,
+                               fmt::format("room objects over {} bytes", budget));
     StreamDeliveryMsg d{m.viewId, c.actor, std::move(m.payload)};
     SendMany(MembersOf(room, c.actor), d, Channel::Unreliable);
     o.hasStream = true;
     o.lastStream = std::move(d.payload);  // kept for whoever joins next
+    room.objectBytes = room.objectBytes - o.streamBytes + bytes;
+    Retain(bytes, o.streamBytes);
+    o.streamBytes = bytes;
 }
 
 }  // namespace relay

@@ -23,6 +23,19 @@ size_t KeysAfterMerge(const Properties& now, const Properties& delta) {
     return n;
 }
 
+// The encoded size of `now` once `delta` is merged in, from the size it has.
+size_t BytesAfterMerge(const Properties& now, size_t nowBytes, const Properties& delta) {
+    size_t n = nowBytes;
+    for (const auto& [k, v] : delta) {
+        auto it = now.find(k);
+        if (it == now.end())
+            n += EncodedStringSize(k) + EncodedSize(v);
+        else
+            n = n - EncodedSize(it->second) + EncodedSize(v);
+    }
+    return n;
+}
+
 PlayerInfo InfoOf(const Member& m) {
     return {m.actor, m.nickname, m.userId, m.properties};
 }
@@ -44,9 +57,11 @@ void ServerCore::Impl::HandleJoinLobby(Connection& c) {
 }
 
 RoomListMsg ServerCore::Impl::BuildRoomList(const World& w) const {
+    const ServerLimits& lim = config_.limits;
     RoomListMsg list;
+    size_t bytes = 1 + 2;  // type byte and room count
     for (const auto& [seq, room] : w.byAge) {
-        if (list.rooms.size() >= config_.limits.maxLobbyRooms) break;
+        if (list.rooms.size() >= lim.maxLobbyRooms) break;
         if (!room->setup.visible) continue;
         RoomInfo info{room->name,
                       static_cast<uint8_t>(room->members.size()),
@@ -57,6 +72,11 @@ RoomListMsg ServerCore::Impl::BuildRoomList(const World& w) const {
             auto it = room->setup.properties.find(k);
             if (it != room->setup.properties.end()) info.lobbyProperties.insert(*it);
         }
+        // The push has to reach every lobby client in one message: a room that
+        // would take it over its budget is left out, and smaller ones still fit.
+        size_t size = EncodedSize(info);
+        if (bytes + size > lim.maxLobbyListBytes) continue;
+        bytes += size;
         list.rooms.push_back(std::move(info));
     }
     return list;
@@ -88,6 +108,11 @@ Room* ServerCore::Impl::FindLiveRoom(World& w, const std::string& name) {
 
 void ServerCore::Impl::DestroyRoom(Room& room) {
     World& w = *room.world;
+    size_t held = room.propertyBytes + room.objectBytes;
+    for (const auto& [actor, m] : room.members) held += m.propertyBytes;
+    Retain(0, held);
+    auto owner = roomsByCreator_.find(room.creatorKey);
+    if (owner != roomsByCreator_.end() && --owner->second == 0) roomsByCreator_.erase(owner);
     emptyRooms_.erase(&room);
     w.byAge.erase(room.seq);
     MarkLobbyDirty(w);
@@ -108,8 +133,17 @@ void ServerCore::Impl::HandleCreate(Connection& c, CreateRoomMsg& m) {
     const ServerLimits& lim = config_.limits;
     RoomSetup& s = m.setup;
     if (s.maxPlayers == 0) s.maxPlayers = lim.maxPlayersPerRoom;
+    const size_t propertyBytes = EncodedSize(s.properties);
     if (s.maxPlayers > lim.maxPlayersPerRoom || s.properties.size() > lim.maxProperties ||
-        m.player.properties.size() > lim.maxProperties) {
+        propertyBytes > lim.maxRoomPropertiesBytes || !PlayerPropertiesFit(m.player.properties)) {
+        Send(c.id, JoinFailedMsg{JoinOp::Create, code::kInvalidRequest});
+        return;
+    }
+    std::string creator = CreatorKey(c);
+    if (auto held = roomsByCreator_.find(creator);
+        held != roomsByCreator_.end() && held->second >= lim.maxRoomsPerUser) {
+        engine::Log::Debugf("relay: connection {}: create refused, {} rooms of its own still exist",
+                            c.id, held->second);
         Send(c.id, JoinFailedMsg{JoinOp::Create, code::kInvalidRequest});
         return;
     }
@@ -128,6 +162,10 @@ void ServerCore::Impl::HandleCreate(Connection& c, CreateRoomMsg& m) {
     room->world = &w;
     room->seq = nextRoomSeq_++;
     room->setup = std::move(s);
+    room->propertyBytes = propertyBytes;
+    room->creatorKey = std::move(creator);
+    ++roomsByCreator_[room->creatorKey];
+    Retain(propertyBytes, 0);
     Room& r = *room;
     w.byAge.emplace(r.seq, &r);
     w.rooms.emplace(r.name, std::move(room));
@@ -155,8 +193,13 @@ void ServerCore::Impl::HandleJoinRandom(Connection& c, JoinRandomMsg& m) {
     Send(c.id, JoinFailedMsg{JoinOp::Random, code::kRandomJoinFailed});
 }
 
+bool ServerCore::Impl::PlayerPropertiesFit(const Properties& p) const {
+    return p.size() <= config_.limits.maxProperties &&
+           EncodedSize(p) <= config_.limits.maxPlayerPropertiesBytes;
+}
+
 void ServerCore::Impl::JoinExisting(Connection& c, Room& room, JoinAs& as, JoinOp op) {
-    if (as.properties.size() > config_.limits.maxProperties) {
+    if (!PlayerPropertiesFit(as.properties)) {
         Send(c.id, JoinFailedMsg{op, code::kInvalidRequest});
         return;
     }
@@ -198,6 +241,8 @@ void ServerCore::Impl::AddMemberAndAnnounce(Connection& c, Room& room, JoinAs& a
     m.nickname = std::move(as.nickname);
     m.userId = c.userId;
     m.properties = std::move(as.properties);
+    m.propertyBytes = EncodedSize(m.properties);
+    Retain(m.propertyBytes, 0);
     if (room.members.empty()) {
         room.master = m.actor;
         emptyRooms_.erase(&room);
@@ -227,7 +272,10 @@ void ServerCore::Impl::LeaveRoom(Connection& c) {
     int32_t actor = c.actor;
     c.room = nullptr;
     c.actor = 0;
-    room.members.erase(actor);
+    if (auto m = room.members.find(actor); m != room.members.end()) {
+        Retain(0, m->second.propertyBytes);
+        room.members.erase(m);
+    }
     if (room.master == actor) room.master = room.members.empty() ? 0 : room.members.begin()->first;
     // Same order as every client applies it: the leaver's player objects go,
     // the room objects it owned fall back to no owner.
@@ -259,11 +307,18 @@ void ServerCore::Impl::RoomBecameEmpty(Room& room) {
 void ServerCore::Impl::HandleUpdateRoom(Connection& c, UpdateRoomMsg& m) {
     if (!c.room) return Bad(c, "room update outside a room");
     Room& room = *c.room;
-    if (KeysAfterMerge(room.setup.properties, m.delta) > config_.limits.maxProperties)
+    const ServerLimits& lim = config_.limits;
+    if (KeysAfterMerge(room.setup.properties, m.delta) > lim.maxProperties)
+        return CloseConnection(c, DisconnectCause::PropertyLimit,
+                               fmt::format("room properties over {} keys", lim.maxProperties));
+    size_t bytes = BytesAfterMerge(room.setup.properties, room.propertyBytes, m.delta);
+    if (bytes > lim.maxRoomPropertiesBytes)
         return CloseConnection(
             c, DisconnectCause::PropertyLimit,
-            fmt::format("room properties over {} keys", config_.limits.maxProperties));
+            fmt::format("room properties over {} bytes", lim.maxRoomPropertiesBytes));
     MergeProperties(room.setup.properties, m.delta);
+    Retain(bytes, room.propertyBytes);
+    room.propertyBytes = bytes;
     bool listed = TouchesLobby(room, m.delta);
     if (m.flags & kRoomFlagOpen) {
         listed |= room.setup.open != m.open;
@@ -281,11 +336,18 @@ void ServerCore::Impl::HandleUpdateRoom(Connection& c, UpdateRoomMsg& m) {
 void ServerCore::Impl::HandleSetPlayerProps(Connection& c, SetPlayerPropsMsg& m) {
     if (!c.room) return Bad(c, "player properties outside a room");
     Member& me = c.room->members.at(c.actor);
-    if (KeysAfterMerge(me.properties, m.delta) > config_.limits.maxProperties)
+    const ServerLimits& lim = config_.limits;
+    if (KeysAfterMerge(me.properties, m.delta) > lim.maxProperties)
+        return CloseConnection(c, DisconnectCause::PropertyLimit,
+                               fmt::format("player properties over {} keys", lim.maxProperties));
+    size_t bytes = BytesAfterMerge(me.properties, me.propertyBytes, m.delta);
+    if (bytes > lim.maxPlayerPropertiesBytes)
         return CloseConnection(
             c, DisconnectCause::PropertyLimit,
-            fmt::format("player properties over {} keys", config_.limits.maxProperties));
+            fmt::format("player properties over {} bytes", lim.maxPlayerPropertiesBytes));
     MergeProperties(me.properties, m.delta);
+    Retain(bytes, me.propertyBytes);
+    me.propertyBytes = bytes;
     SendMany(MembersOf(*c.room), PlayerPropsChangedMsg{c.actor, std::move(m.delta)});
 }
 

@@ -264,4 +264,45 @@ bool FitsWire(const Properties& p) {
     return true;
 }
 
+size_t EncodedSize(const Value& v) {
+    switch (v.type()) {
+        case ValueType::Int:
+        case ValueType::Float:
+            return 1 + 4;
+        case ValueType::Double:
+            return 1 + 8;
+        case ValueType::Bool:
+            return 1 + 1;
+        case ValueType::String:
+            return 1 + EncodedStringSize(v.AsString());
+        case ValueType::Vector3:
+            return 1 + 12;
+        case ValueType::Quaternion:
+            return 1 + 16;
+        case ValueType::Array: {
+            // Mirrors Val(): at most 65535 elements, a nested array as an empty one.
+            const ValueArray& a = v.AsArray();
+            size_t n = std::min(a.size(), kWireMaxLength), total = 1 + 2;
+            for (size_t i = 0; i < n; ++i) total += a[i].IsArray() ? 1 + 2 : EncodedSize(a[i]);
+            return total;
+        }
+    }
+    return 0;
+}
+
+size_t EncodedSize(const ValueArray& vs) {
+    size_t n = std::min(vs.size(), kWireMaxLength), total = 2;
+    for (size_t i = 0; i < n; ++i) total += EncodedSize(vs[i]);
+    return total;
+}
+
+size_t EncodedSize(const Properties& p) {
+    size_t n = std::min(p.size(), kWireMaxLength), total = 2, i = 0;
+    for (const auto& [k, v] : p) {
+        if (i++ == n) break;
+        total += EncodedStringSize(k) + EncodedSize(v);
+    }
+    return total;
+}
+
 }  // namespace relay

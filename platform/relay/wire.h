@@ -84,4 +84,14 @@ bool FitsWire(const Value& v);
 bool FitsWire(const ValueArray& vs);
 bool FitsWire(const Properties& p);
 
+// How many bytes Val(), Values() and Props() append, without encoding: what
+// the server uses to keep tables, objects and lists within its byte limits.
+size_t EncodedSize(const Value& v);
+size_t EncodedSize(const ValueArray& vs);
+size_t EncodedSize(const Properties& p);
+// A string as Str() writes it: the 16-bit length, then the bytes.
+inline size_t EncodedStringSize(std::string_view s) {
+    return 2 + (s.size() < kWireMaxLength ? s.size() : kWireMaxLength);
+}
+
 }  // namespace relay

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace relaytest {
 
 using namespace relay;
 
 void RecordingOutput::Send(std::span<const ConnId> to, Channel channel,
                            std::span<const uint8_t> bytes) {
+    if (!bytes.empty()) largest[bytes[0]] = std::max(largest[bytes[0]], bytes.size());
     auto m = DecodeServerMessage(bytes);
     if (!m) {
         undecodable = true;
@@ -27,15 +30,15 @@ ServerConfig TestConfig() {
 
 CoreHarness::CoreHarness(ServerConfig config) : core(std::move(config), out, clock.Get()) {}
 
-ConnId CoreHarness::Open() {
+ConnId CoreHarness::Open(const std::string& origin) {
     ConnId id = next_++;
-    core.OnConnect(id);
+    core.OnConnect(id, origin);
     return id;
 }
 
 ConnId CoreHarness::Connect(const std::string& userId, const std::string& app,
-                            const std::string& version) {
-    ConnId id = Open();
+                            const std::string& version, const std::string& origin) {
+    ConnId id = Open(origin);
     HelloMsg h;
     h.appId = app;
     h.gameVersion = version;

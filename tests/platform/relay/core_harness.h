@@ -34,7 +34,8 @@ public:
     };
     std::map<relay::ConnId, std::vector<Delivery>> inbox;
     std::map<relay::ConnId, relay::DisconnectCause> closed;
-    bool undecodable = false;  // the server sent something a client could not read
+    std::map<uint8_t, size_t> largest;  // the largest message sent, by type byte
+    bool undecodable = false;           // the server sent something a client could not read
 };
 
 relay::ServerConfig TestConfig();
@@ -45,8 +46,8 @@ public:
 
     // A connection that has said hello; its welcome is consumed.
     relay::ConnId Connect(const std::string& userId = "", const std::string& app = "app",
-                          const std::string& version = "20");
-    relay::ConnId Open();  // transport connect only
+                          const std::string& version = "20", const std::string& origin = "");
+    relay::ConnId Open(const std::string& origin = "");  // transport connect only
     void Send(relay::ConnId c, const relay::ClientMessage& m,
               relay::Channel ch = relay::Channel::Reliable);
     void SendRaw(relay::ConnId c, const std::vector<uint8_t>& bytes,

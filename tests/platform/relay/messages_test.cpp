@@ -27,12 +27,14 @@ TEST(RelayMessages, EveryMessageSurvivesARoundTrip) {
         ASSERT_TRUE(back) << "client message #" << m.index();
         EXPECT_TRUE(*back == m) << "client message #" << m.index();
         EXPECT_TRUE(Encodable(m));
+        EXPECT_EQ(EncodedSize(m), b.size()) << "client message #" << m.index();
     }
     for (const ServerMessage& m : relaytest::SampleServerMessages()) {
         Bytes b = Encode(m);
         auto back = DecodeServerMessage(b);
         ASSERT_TRUE(back) << "server message #" << m.index();
         EXPECT_TRUE(*back == m) << "server message #" << m.index();
+        EXPECT_EQ(EncodedSize(m), b.size()) << "server message #" << m.index();
     }
 }
 
