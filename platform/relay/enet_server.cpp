@@ -1,33 +1,88 @@
 #include "platform/relay/enet_server.h"
 
 #include "platform/core/log.h"
+#include "platform/relay/enet_oversize.h"
 #include "platform/relay/enet_support.h"
+#include "platform/relay/message_bounds.h"
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace relay {
+namespace {
+
+// Peer slots beyond max_clients, so that a client over the limit is told
+// "server full" instead of being ignored by ENet; and how many of them one
+// address may hold.
+constexpr size_t kSpareSlots = 64;
+constexpr size_t kSpareSlotsPerAddress = 4;
+// ENet buffers a peer's incomplete and undelivered messages up to this many
+// maximum messages (32 MB by default).
+constexpr size_t kWaitingMessages = 4;
+constexpr size_t kMinWaitingBytes = 64 * 1024;
+
+// Oversized messages found while the host reads datagrams. ENet's intercept
+// hook is a plain function called inside enet_host_service on this thread,
+// so the server servicing now is found through this pointer.
+struct OversizeWatch {
+    size_t limit = 0;
+    std::vector<std::pair<ConnId, size_t>> found;
+};
+thread_local OversizeWatch* g_watch = nullptr;
+
+int ENET_CALLBACK InspectDatagram(ENetHost* host, ENetEvent*) {
+    if (!g_watch) return 0;
+    if (auto big = enet::FindOversizedMessage(*host, g_watch->limit)) {
+        ConnId id = enet::FromPeerData(big->peer->data);
+        if (id != 0) g_watch->found.emplace_back(id, big->bytes);
+    }
+    return 0;  // ENet goes on with the datagram as usual
+}
+
+size_t QueuedOn(const ENetList& list) {
+    size_t n = 0;
+    auto* end = const_cast<ENetListNode*>(&list.sentinel);
+    for (ENetListIterator it = list.sentinel.next; it != end; it = it->next) {
+        const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(it);
+        if (command->packet) n += command->fragmentLength;
+    }
+    return n;
+}
+
+}  // namespace
 
 class EnetServer::Output : public ServerOutput {
 public:
     std::unordered_map<ConnId, ENetPeer*> peers;
+    // Peers a message could not be queued for: nothing more goes to them, so
+    // they never see a stream with a gap, and they are closed after the call.
+    std::vector<std::pair<ConnId, size_t>> failed;
+    std::set<ConnId> broken;
+    OversizeWatch watch;
 
     void Send(std::span<const ConnId> to, Channel channel,
               std::span<const uint8_t> bytes) override {
         // One packet shared by every receiver; ENet counts the references.
         ENetPacket* packet =
             enet_packet_create(bytes.data(), bytes.size(), enet::PacketFlags(channel));
-        if (!packet) return;
         for (ConnId id : to) {
             auto it = peers.find(id);
-            if (it != peers.end())
-                enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet);
+            if (it == peers.end() || broken.count(id)) continue;
+            if (!packet ||
+                enet_peer_send(it->second, static_cast<enet_uint8>(channel), packet) < 0) {
+                broken.insert(id);
+                failed.emplace_back(id, bytes.size());
+            }
         }
-        if (packet->referenceCount == 0) enet_packet_destroy(packet);
+        if (packet && packet->referenceCount == 0) enet_packet_destroy(packet);
     }
 
     void Close(ConnId conn, DisconnectCause cause) override {
+        broken.erase(conn);
         auto it = peers.find(conn);
         if (it == peers.end()) return;
         ENetPeer* peer = it->second;
@@ -54,12 +109,21 @@ std::unique_ptr<EnetServer> EnetServer::Bind(const Endpoint& at, ServerConfig co
     if (enet_address_set_host(&address, at.host.c_str()) != 0)
         return fail("cannot resolve " + at.host);
     address.port = at.port;
-    size_t peers = std::clamp<size_t>(config.limits.maxClients, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    const ServerLimits& lim = config.limits;
+    size_t peers =
+        std::clamp<size_t>(size_t{lim.maxClients} + kSpareSlots, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
     ENetHost* host = enet_host_create(&address, peers, kChannelCount, 0, 0);
     if (!host) return fail("cannot bind " + at.ToString());
-    // ENet would otherwise reassemble packets of up to 32 MB. Twice the limit
-    // still lets the core see, log and punish a message just over it.
-    host->maximumPacketSize = std::max<size_t>(config.limits.maxMessageBytes * 2u, 4096);
+    // The cap applies to what the host sends as well as to what it
+    // reassembles: it must hold the largest message the core can build. A
+    // client's message over max_message_bytes is caught at its first fragment
+    // (InspectDatagram), long before the cap matters.
+    host->maximumPacketSize = BoundsFor(lim).Largest();
+    host->maximumWaitingData =
+        std::max(kWaitingMessages * size_t{lim.maxMessageBytes}, kMinWaitingBytes);
+    host->duplicatePeers = std::min<size_t>(
+        size_t{lim.maxClientsPerAddress} + kSpareSlotsPerAddress, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+    host->intercept = InspectDatagram;
 
     std::unique_ptr<EnetServer> s(new EnetServer());
     s->host_ = host;
@@ -68,8 +132,10 @@ std::unique_ptr<EnetServer> EnetServer::Bind(const Endpoint& at, ServerConfig co
     char ip[64] = {};
     enet_address_get_host_ip(&bound, ip, sizeof ip);
     s->bound_ = {ip, bound.port};
-    s->peerTimeoutMs_ = config.limits.peerTimeoutMs;
+    s->peerTimeoutMs_ = lim.peerTimeoutMs;
+    s->maxMessageBytes_ = lim.maxMessageBytes;
     s->output_ = std::make_unique<Output>();
+    s->output_->watch.limit = lim.maxMessageBytes;
     s->core_ = std::make_unique<ServerCore>(std::move(config), *s->output_, std::move(clock));
     return s;
 }
@@ -78,8 +144,23 @@ EnetServer::~EnetServer() {
     if (host_) enet_host_destroy(host_);
 }
 
+size_t EnetServer::maxPacketBytes() const {
+    return host_->maximumPacketSize;
+}
+
+size_t EnetServer::QueuedBytes() const {
+    size_t n = 0;
+    for (size_t i = 0; i < host_->peerCount; ++i) {
+        const ENetPeer& p = host_->peers[i];
+        n += QueuedOn(p.outgoingCommands) + QueuedOn(p.sentReliableCommands) +
+             QueuedOn(p.sentUnreliableCommands);
+    }
+    return n;
+}
+
 void EnetServer::Service(uint32_t waitMs) {
     ENetEvent ev;
+    g_watch = &output_->watch;
     // enet_host_service walks every peer slot and touches the socket, so it
     // runs once per pass; the events a pass received are drained with
     // enet_host_check_events, which does no I/O. Bounded so a flood cannot
@@ -94,9 +175,31 @@ void EnetServer::Service(uint32_t waitMs) {
         do {
             Handle(ev);
         } while (enet_host_check_events(host_, &ev) > 0);
+        CloseFaulted();
     }
+    g_watch = nullptr;
+    CloseFaulted();
     core_->Tick();
+    CloseFaulted();
     enet_host_flush(host_);
+}
+
+void EnetServer::CloseFaulted() {
+    Output& out = *output_;
+    for (auto [id, bytes] : std::exchange(out.watch.found, {}))
+        core_->OnTransportClose(
+            id, DisconnectCause::MessageTooLarge,
+            fmt::format("message of {} bytes, limit {}", bytes, maxMessageBytes_));
+    // Closing one peer can make the core send to others, and fail again.
+    while (!out.failed.empty()) {
+        for (auto [id, bytes] : std::exchange(out.failed, {})) {
+            core_->OnTransportClose(
+                id, DisconnectCause::TransportError,
+                fmt::format("a message of {} bytes could not be queued for it", bytes));
+            // A connection the core no longer knew is still ended here.
+            out.Close(id, DisconnectCause::TransportError);
+        }
+    }
 }
 
 void EnetServer::Handle(ENetEvent& ev) {
@@ -107,7 +210,9 @@ void EnetServer::Handle(ENetEvent& ev) {
             ev.peer->data = enet::ToPeerData(id);
             enet_peer_timeout(ev.peer, 0, peerTimeoutMs_, peerTimeoutMs_);
             output_->peers[id] = ev.peer;
-            core_->OnConnect(id);
+            char ip[64] = {};
+            enet_address_get_host_ip(&ev.peer->address, ip, sizeof ip);
+            core_->OnConnect(id, ip);
             break;
         }
         case ENET_EVENT_TYPE_RECEIVE: {
@@ -123,6 +228,7 @@ void EnetServer::Handle(ENetEvent& ev) {
             ev.peer->data = nullptr;
             if (id != 0) {
                 output_->peers.erase(id);
+                output_->broken.erase(id);
                 core_->OnDisconnect(id);
             }
             break;

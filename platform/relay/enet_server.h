@@ -7,6 +7,7 @@
 #include "platform/relay/server_core.h"
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -42,10 +43,20 @@ public:
 
     ServerCore& core() { return *core_; }
 
+    // The largest packet the host sends or reassembles: the largest message
+    // the core can build under its limits (message_bounds.h).
+    size_t maxPacketBytes() const;
+    // Bytes of messages ENet holds for its peers (queued, or sent and not yet
+    // acknowledged): what slow or silent clients keep the server holding.
+    size_t QueuedBytes() const;
+
 private:
     class Output;
     EnetServer() = default;
     void Handle(ENetEvent& ev);
+    // Closes what the last ENet pass or core call left to close: senders of
+    // messages too large, and peers a message could not be queued for.
+    void CloseFaulted();
 
     ENetHost* host_ = nullptr;
     Endpoint bound_;
@@ -53,6 +64,7 @@ private:
     std::unique_ptr<ServerCore> core_;
     uint32_t nextConn_ = 1;
     uint32_t peerTimeoutMs_ = 0;
+    uint32_t maxMessageBytes_ = 0;
 };
 
 }  // namespace relay
