@@ -88,7 +88,10 @@ bool Client::SendMessage(const M& m, Channel ch) {
               " bytes is over the server's limit");
         return false;
     }
-    transport_->Send(ch, writer_.bytes());
+    if (!transport_->Send(ch, writer_.bytes())) {
+        Error("relay client: message not sent: the link refused it");
+        return false;
+    }
     return true;
 }
 
@@ -179,6 +182,8 @@ void Client::Absorb(ClientTransport::Event& e, uint64_t now) {
         lastPing_ = now;
         TimeSample(w->clientTimeEcho, w->serverTimeMs, now);
     }
+    if (std::holds_alternative<RoomJoinedMsg>(*m) || std::holds_alternative<JoinFailedMsg>(*m))
+        joinAnswered_ = true;
     inbox_.push_back(std::move(*m));
 }
 
@@ -202,6 +207,12 @@ void Client::CheckTimers(uint64_t now) {
                 EndLink(DisconnectCause::Timeout);
                 return;
             }
+            // Queued like any event, so a paused client learns of it in order.
+            if (state_ == ClientState::Joining && !joinAnswered_ &&
+                now - joinSince_ > settings_.joinTimeoutMs) {
+                joinAnswered_ = true;
+                inbox_.push_back(JoinTimedOut{});
+            }
             // Several heartbeats per timeout, however the two are set.
             if (now - lastPing_ >=
                 std::min(settings_.pingIntervalMs, settings_.peerTimeoutMs / 4)) {
@@ -224,8 +235,10 @@ void Client::Dispatch() {
         inbox_.pop_front();
         if (auto* m = std::get_if<ServerMessage>(&in))
             Handle(*m);
+        else if (auto* end = std::get_if<LinkEnded>(&in))
+            HandleLinkEnded(end->cause);
         else
-            HandleLinkEnded(std::get<LinkEnded>(in).cause);
+            HandleJoinTimedOut();
     }
 }
 
@@ -245,6 +258,33 @@ void Client::HandleLinkEnded(DisconnectCause cause) {
     ResetSession();
     state_ = ClientState::Disconnected;
     Emit([](ClientListener& l) { l.OnDisconnected(); });
+}
+
+void Client::HandleJoinTimedOut() {
+    if (state_ != ClientState::Joining) return;
+    Error("relay client: no answer to the join within " + std::to_string(settings_.joinTimeoutMs) +
+          " ms");
+    // The answer may still come, with the server counting this client in the
+    // room, and only a disconnect leaves a room: the client is disconnecting
+    // when the failure is reported, so a handler's retry is refused at once
+    // rather than lost with the link.
+    state_ = stateBeforeJoin_;
+    Disconnect();
+    EmitJoinFailed(joinOp_, code::kJoinTimedOut);
+}
+
+void Client::EmitJoinFailed(JoinOp op, int code) {
+    switch (op) {
+        case JoinOp::Create:
+            Emit([&](ClientListener& l) { l.OnCreateRoomFailed(code); });
+            break;
+        case JoinOp::Join:
+            Emit([&](ClientListener& l) { l.OnJoinRoomFailed(code); });
+            break;
+        case JoinOp::Random:
+            Emit([&](ClientListener& l) { l.OnJoinRandomFailed(code); });
+            break;
+    }
 }
 
 void Client::ResetSession() {
@@ -302,18 +342,7 @@ void Client::Handle(ServerMessage& msg) {
             } else if constexpr (std::is_same_v<T, JoinFailedMsg>) {
                 if (state_ != ClientState::Joining) return;
                 state_ = stateBeforeJoin_;
-                int code = m.code;
-                switch (m.op) {
-                    case JoinOp::Create:
-                        Emit([&](ClientListener& l) { l.OnCreateRoomFailed(code); });
-                        break;
-                    case JoinOp::Join:
-                        Emit([&](ClientListener& l) { l.OnJoinRoomFailed(code); });
-                        break;
-                    case JoinOp::Random:
-                        Emit([&](ClientListener& l) { l.OnJoinRandomFailed(code); });
-                        break;
-                }
+                EmitJoinFailed(m.op, m.code);
             } else if constexpr (std::is_same_v<T, FriendListMsg>) {
                 friends_ = std::move(m.friends);
                 Emit([&](ClientListener& l) { l.OnFriendListUpdated(friends_); });
@@ -474,9 +503,12 @@ bool Client::CanStartJoin() const {
     return state_ == ClientState::Connected || state_ == ClientState::InLobby;
 }
 
-void Client::StartJoin() {
+void Client::StartJoin(JoinOp op) {
     stateBeforeJoin_ = state_;
     state_ = ClientState::Joining;
+    joinOp_ = op;
+    joinSince_ = clock_();
+    joinAnswered_ = false;
 }
 
 bool Client::SetLocalPlayerProperties(const Properties& delta) {
@@ -489,7 +521,7 @@ bool Client::JoinRandomRoom(const Properties& expected, uint8_t expectedMaxPlaye
     if (!CanStartJoin()) return false;
     if (!SendMessage(JoinRandomMsg{expected, expectedMaxPlayers, {nickname_, localProps_}}))
         return false;
-    StartJoin();
+    StartJoin(JoinOp::Random);
     return true;
 }
 
@@ -498,14 +530,14 @@ bool Client::CreateRoom(const RoomOptions& o) {
     RoomSetup s{o.name,       o.maxPlayers, o.visible,       o.open,
                 o.properties, o.lobbyKeys,  o.emptyRoomTtlMs};
     if (!SendMessage(CreateRoomMsg{std::move(s), {nickname_, localProps_}})) return false;
-    StartJoin();
+    StartJoin(JoinOp::Create);
     return true;
 }
 
 bool Client::JoinRoom(const std::string& name) {
     if (!CanStartJoin()) return false;
     if (!SendMessage(JoinRoomMsg{name, {nickname_, localProps_}})) return false;
-    StartJoin();
+    StartJoin(JoinOp::Join);
     return true;
 }
 

@@ -122,7 +122,8 @@ private:
     struct LinkEnded {
         DisconnectCause cause;
     };
-    using Inbound = std::variant<ServerMessage, LinkEnded>;
+    struct JoinTimedOut {};
+    using Inbound = std::variant<ServerMessage, LinkEnded, JoinTimedOut>;
     enum class Link { Idle, Connecting, AwaitWelcome, Up, Closing };
 
     struct RoomData {
@@ -141,6 +142,8 @@ private:
     void Dispatch();
     void Handle(ServerMessage& m);
     void HandleLinkEnded(DisconnectCause cause);
+    void HandleJoinTimedOut();
+    void EmitJoinFailed(JoinOp op, int code);
     void HandlePlayerLeft(const PlayerLeftMsg& m);
     void HandleObjectCreated(ObjectCreatedMsg& m);
     void RemoveObject(int32_t viewId);  // fires OnObjectDestroyed
@@ -150,7 +153,7 @@ private:
     template <typename M>
     bool SendMessage(const M& m, Channel ch = Channel::Reliable);
     bool CanStartJoin() const;
-    void StartJoin();
+    void StartJoin(JoinOp op);
     const NetworkObject* InstantiateAs(bool roomObject, const std::string& path, glm::vec3 position,
                                        glm::quat rotation, uint8_t group, const ValueArray& data);
     void TimeSample(uint32_t clientEcho, uint32_t serverMs, uint64_t now);
@@ -169,6 +172,9 @@ private:
 
     ClientState state_ = ClientState::Disconnected;
     ClientState stateBeforeJoin_ = ClientState::Connected;
+    JoinOp joinOp_ = JoinOp::Join;
+    uint64_t joinSince_ = 0;
+    bool joinAnswered_ = false;  // the answer arrived, dispatched or not
     Link link_ = Link::Idle;
     uint64_t linkSince_ = 0;
     uint64_t lastHeard_ = 0;

@@ -26,7 +26,9 @@ public:
     virtual ~ClientTransport() = default;
     // Starts connecting; false when that cannot even start (bad address).
     virtual bool Connect(const std::string& host, uint16_t port) = 0;
-    virtual void Send(Channel channel, std::span<const uint8_t> bytes) = 0;
+    // False when the link cannot take the message (not up, or refused): the
+    // message is lost and the caller must not act as if it was sent.
+    virtual bool Send(Channel channel, std::span<const uint8_t> bytes) = 0;
     // Polite close: a Disconnected event follows once the server acknowledged.
     virtual void Disconnect() = 0;
     // Drops the link at once; no further events.

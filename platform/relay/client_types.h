@@ -14,7 +14,11 @@ namespace relay {
 struct ClientSettings {
     std::string appId = "ashfallow";
     std::string gameVersion;
-    uint32_t connectTimeoutMs = 5000;     // no welcome by then: connect failed
+    uint32_t connectTimeoutMs = 5000;  // no welcome by then: connect failed
+    // No answer to a join or create by then: the client disconnects (the
+    // server may still place it in the room, and leaving a room is done by
+    // disconnecting) and the join fails with code::kJoinTimedOut.
+    uint32_t joinTimeoutMs = 10000;
     uint32_t disconnectTimeoutMs = 1000;  // a polite disconnect gives up waiting after this
     uint32_t peerTimeoutMs = 10000;       // silence from the server: connection lost
     uint32_t pingIntervalMs = 1000;       // heartbeat and clock sync

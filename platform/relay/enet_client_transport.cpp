@@ -35,12 +35,16 @@ public:
         return true;
     }
 
-    void Send(Channel channel, std::span<const uint8_t> bytes) override {
-        if (!peer_ || !connected_ || closing_) return;
+    bool Send(Channel channel, std::span<const uint8_t> bytes) override {
+        if (!peer_ || !connected_ || closing_) return false;
         ENetPacket* packet =
             enet_packet_create(bytes.data(), bytes.size(), enet::PacketFlags(channel));
-        if (packet && enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) < 0)
+        if (!packet) return false;
+        if (enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) < 0) {
             enet_packet_destroy(packet);
+            return false;
+        }
+        return true;
     }
 
     void Disconnect() override {

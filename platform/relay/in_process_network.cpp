@@ -15,10 +15,11 @@ public:
         net_.core_.OnConnect(id_);
         return true;
     }
-    void Send(Channel channel, std::span<const uint8_t> bytes) override {
-        if (id_ == 0) return;
+    bool Send(Channel channel, std::span<const uint8_t> bytes) override {
+        if (id_ == 0) return false;
         ConnId id = id_;
         net_.core_.OnReceive(id, channel, bytes);
+        return true;
     }
     void Disconnect() override {
         if (id_ == 0) return;

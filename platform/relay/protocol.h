@@ -25,7 +25,10 @@ inline constexpr int kRoomFull = 32765;
 inline constexpr int kRoomMissing = 32758;  // no such room, or its time-to-live ran out
 inline constexpr int kRoomClosed = 32764;   // the room exists but is not open
 inline constexpr int kRoomNameTaken = 32766;
-inline constexpr int kInvalidRequest = 32762;  // e.g. bad options, already in a room
+inline constexpr int kInvalidRequest = 32762;  // e.g. bad options, over a limit
+// Made by the client, never sent: no answer to a join or create within its
+// join timeout.
+inline constexpr int kJoinTimedOut = 32757;
 }  // namespace code
 
 // Why a connection ended; travels as the ENet disconnect data.

@@ -29,11 +29,11 @@ public:
     bool Connect(const std::string& host, uint16_t port) override {
         return inner_->Connect(host, port);
     }
-    void Send(relay::Channel channel, std::span<const uint8_t> bytes) override {
+    bool Send(relay::Channel channel, std::span<const uint8_t> bytes) override {
         std::optional<relay::ClientMessage> m = relay::DecodeClientMessage(bytes);
         EXPECT_TRUE(m) << "the client sent bytes that do not decode";
         if (m) sent_.push_back(std::move(*m));
-        inner_->Send(channel, bytes);
+        return inner_->Send(channel, bytes);
     }
     void Disconnect() override { inner_->Disconnect(); }
     void Reset() override { inner_->Reset(); }

@@ -232,4 +232,92 @@ TEST_F(ClientCoreTest, ObjectsAreBuiltLocallyAtOnceAndRefusedOnesGoAway) {
     EXPECT_EQ(m->FindObject(2), nullptr);
 }
 
+// A server that welcomes and then answers nothing, unless the test says so.
+class SilentServer : public ClientTransport {
+public:
+    bool Connect(const std::string&, uint16_t) override {
+        events.push_back({EventKind::Connected, Channel::Reliable, {}, DisconnectCause::None});
+        return true;
+    }
+    bool Send(Channel, std::span<const uint8_t> bytes) override {
+        auto m = DecodeClientMessage(bytes);
+        if (m && std::holds_alternative<HelloMsg>(*m)) Deliver(WelcomeMsg{1, "u", 0, 0, {}});
+        return true;
+    }
+    void Disconnect() override {
+        events.push_back({EventKind::Disconnected, Channel::Reliable, {}, DisconnectCause::None});
+    }
+    void Reset() override { events.clear(); }
+    void Poll(std::vector<Event>& out) override {
+        for (auto& e : events) out.push_back(std::move(e));
+        events.clear();
+    }
+    void Flush() override {}
+    void Deliver(const ServerMessage& m) {
+        events.push_back(
+            {EventKind::Received, Channel::Reliable, Encode(m), DisconnectCause::None});
+    }
+    std::vector<Event> events;
+};
+
+TEST_F(ClientCoreTest, AJoinWithoutAnAnswerFailsAtItsTimeoutAndDisconnects) {
+    ClientSettings s;
+    s.joinTimeoutMs = 500;
+    struct Case {
+        const char* what;
+        std::function<bool(Client&)> start;
+        std::string failure;
+    };
+    std::vector<Case> cases = {
+        {"create", [](Client& c) { return c.CreateRoom({}); }, "create failed 32757"},
+        {"join", [](Client& c) { return c.JoinRoom("r"); }, "join failed 32757"},
+        {"random", [](Client& c) { return c.JoinRandomRoom({}, 0); }, "random failed 32757"},
+    };
+    for (const Case& k : cases) {
+        auto owned = std::make_unique<SilentServer>();
+        Client c(s, std::move(owned), [this] { return clock.ms; });
+        EventLog log(&c);
+        c.AddListener(&log);
+        ASSERT_TRUE(c.Connect("silent", 0));
+        c.Service();  // connected: hello
+        c.Service();  // welcome
+        ASSERT_EQ(c.State(), ClientState::Connected) << k.what;
+        ASSERT_TRUE(k.start(c)) << k.what;
+        clock.ms += 500;
+        c.Service();
+        EXPECT_EQ(c.State(), ClientState::Joining) << k.what;
+        clock.ms += 1;
+        c.Service();
+        // A handler that tries again is refused at once: the client is leaving.
+        EXPECT_EQ(c.State(), ClientState::Disconnecting) << k.what;
+        EXPECT_FALSE(k.start(c)) << k.what;
+        c.Service();
+        EXPECT_EQ(log.Take(), (Lines{"connected", k.failure, "disconnected"})) << k.what;
+    }
+}
+
+TEST_F(ClientCoreTest, AnAnswerHeldByThePauseIsNotATimeout) {
+    ClientSettings s;
+    s.joinTimeoutMs = 500;
+    auto owned = std::make_unique<SilentServer>();
+    SilentServer& server = *owned;
+    Client c(s, std::move(owned), [this] { return clock.ms; });
+    EventLog log(&c);
+    c.AddListener(&log);
+    ASSERT_TRUE(c.Connect("silent", 0));
+    c.Service();
+    c.Service();
+    ASSERT_TRUE(c.JoinRoom("r"));
+    c.SetDispatchPaused(true);
+    clock.ms += 400;
+    server.Deliver(RoomJoinedMsg{false, {"r", 4, true, true, {}, {}, 0}, 2, 1, {{2, "", "u", {}}}});
+    c.Service();
+    clock.ms += 1000;
+    c.Service();
+    c.SetDispatchPaused(false);
+    c.Service();
+    EXPECT_EQ(log.Take(), (Lines{"connected", "joined"}));
+    EXPECT_EQ(c.State(), ClientState::InRoom);
+}
+
 }  // namespace

@@ -365,7 +365,7 @@ public:
         events.push_back({EventKind::Connected, Channel::Reliable, {}, DisconnectCause::None});
         return true;
     }
-    void Send(Channel, std::span<const uint8_t>) override {}
+    bool Send(Channel, std::span<const uint8_t>) override { return true; }
     void Disconnect() override {
         events.push_back({EventKind::Disconnected, Channel::Reliable, {}, DisconnectCause::None});
     }
