@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
     }
 
     relay::ServerConfig config;
+    // A served relay admits only players with a backend ticket unless its
+    // settings say otherwise.
+    config.allowGuests = false;
     bool haveKey = false;
     if (opt.settingsFile) {
         relay::SettingsOutcome s = relay::ApplySettingsFile(*opt.settingsFile, config);

@@ -38,7 +38,10 @@ struct ServerLimits {
 struct ServerConfig {
     ticket::Key ticketKey{};  // must be set: EnetServer refuses to serve with the all-zero key
     ServerLimits limits;
-    bool allowGuests = true;  // clients without a user id get a server-made one
+    // Clients without a user id get a server-made one. The ashfallow-relay
+    // program turns this off unless its settings allow guests; in-process
+    // servers (tests, the game's embedded relay) keep it.
+    bool allowGuests = true;
     uint32_t serverTimeStartMs =
         0;              // where the 32-bit server clock starts (tests start it near the wrap)
     uint64_t seed = 0;  // room and guest names; 0 picks one from the OS

@@ -68,9 +68,18 @@ const std::map<std::string, std::function<std::string(const Json&, ServerConfig&
             {"max_properties", Int(&ServerLimits::maxProperties, 1, 256)},
             {"max_empty_room_ttl_ms", Int(&ServerLimits::maxEmptyRoomTtlMs, 0, 86400000)},
             {"peer_timeout_ms", Int(&ServerLimits::peerTimeoutMs, 100, 600000)},
-            {"max_clients", Int(&ServerLimits::maxClients, 1, 4095)},
+            // ENet numbers at most 4095 peers; 64 of them are kept to answer
+            // "server full".
+            {"max_clients", Int(&ServerLimits::maxClients, 1, 4031)},
+            {"max_clients_per_address", Int(&ServerLimits::maxClientsPerAddress, 1, 4031)},
             {"lobby_update_interval_ms", Int(&ServerLimits::lobbyUpdateIntervalMs, 0, 60000)},
             {"max_lobby_rooms", Int(&ServerLimits::maxLobbyRooms, 0, 4096)},
+            {"max_lobby_list_bytes", Int(&ServerLimits::maxLobbyListBytes, 1024, 1 << 24)},
+            {"max_room_properties_bytes", Int(&ServerLimits::maxRoomPropertiesBytes, 64, 1 << 20)},
+            {"max_player_properties_bytes",
+             Int(&ServerLimits::maxPlayerPropertiesBytes, 64, 1 << 20)},
+            {"max_room_object_bytes", Int(&ServerLimits::maxRoomObjectBytes, 1024, 1 << 28)},
+            {"max_rooms_per_user", Int(&ServerLimits::maxRoomsPerUser, 1, 65535)},
         };
     return fields;
 }

@@ -178,4 +178,41 @@ TEST(RelayProgram, ServesUntilSignalledThenExitsCleanly) {
     engine::Log::Reset();
 }
 
+// A guest (no user id) gets in only where the settings allow guests.
+TEST(RelayProgram, RefusesGuestsUnlessTheSettingsAllowThem) {
+    engine::Log::SetDebugEnabled(false);
+    testsupport::TempDir dir;
+    struct Case {
+        const char* extra;
+        const char* outcome;
+    };
+    for (Case c : {Case{"", "connect failed: guests not allowed"},
+                   Case{R"(, "allow_guests": false)", "connect failed: guests not allowed"},
+                   Case{R"(, "allow_guests": true)", "connected"}}) {
+        std::ofstream(dir / "relay.json", std::ios::trunc)
+            << R"({"relay_ticket_key": ")" << kKeyHex << '"' << c.extra << "}";
+        Program p({"--listen", "127.0.0.1:0", "--settings", (dir / "relay.json").string()}, {});
+        std::string ready = p.ReadLine();
+        auto ep = relay::ParseEndpoint(ready.substr(std::strlen("listening on ")));
+        ASSERT_TRUE(ep) << ready << p.Stderr();
+        relay::ClientSettings s;
+        s.gameVersion = "20";
+        auto guest = relay::MakeEnetClient(s);
+        relaytest::EventLog log;
+        guest->AddListener(&log);
+        ASSERT_TRUE(guest->Connect(ep->host, ep->port));
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (log.lines.empty() && std::chrono::steady_clock::now() < until) {
+            guest->Service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(log.lines.empty()) << c.extra;
+        EXPECT_EQ(log.lines[0], c.outcome) << c.extra;
+        guest.reset();
+        p.Signal(SIGTERM);
+        EXPECT_EQ(p.Wait(), 0);
+    }
+    engine::Log::Reset();
+}
+
 }  // namespace

@@ -18,7 +18,8 @@ TEST(RelaySettings, FileOverridesDefaultsAndRejectsMistakesWhole) {
     SettingsOutcome ok =
         ApplySettingsJson(R"({"relay_ticket_key": ")" + kHex +
                               R"(", "max_message_bytes": 4096, "peer_timeout_ms": 300,
-            "allow_guests": false, "server_time_start_ms": 4294967000})",
+            "allow_guests": false, "server_time_start_ms": 4294967000,
+            "max_room_properties_bytes": 2048, "max_rooms_per_user": 3})",
                           c);
     ASSERT_TRUE(ok.ok) << ok.error;
     EXPECT_TRUE(ok.keyFound);
@@ -27,6 +28,8 @@ TEST(RelaySettings, FileOverridesDefaultsAndRejectsMistakesWhole) {
     EXPECT_EQ(c.limits.peerTimeoutMs, 300u);
     EXPECT_FALSE(c.allowGuests);
     EXPECT_EQ(c.serverTimeStartMs, 4294967000u);
+    EXPECT_EQ(c.limits.maxRoomPropertiesBytes, 2048u);
+    EXPECT_EQ(c.limits.maxRoomsPerUser, 3u);
     EXPECT_EQ(c.limits.maxClients, ServerLimits{}.maxClients);
 
     struct Case {
@@ -41,6 +44,8 @@ TEST(RelaySettings, FileOverridesDefaultsAndRejectsMistakesWhole) {
         {R"({"max_clients": -1})", "between"},
         {R"({"max_clients": 1.5})", "whole number"},
         {R"({"max_players_per_room": 256})", "between 1 and 255"},
+        {R"({"max_clients": 4032})", "between 1 and 4031"},  // spare slots answer "server full"
+        {R"({"max_room_object_bytes": 10})", "between 1024"},
         {R"({"relay_ticket_key": "abc"})", "64 hex digits"},
         {R"({"allow_guests": 1})", "true or false"},
     };
