@@ -7,65 +7,20 @@
 
 #include "platform/core/log.h"
 #include "tests/platform/relay/core_harness.h"
+#include "tests/platform/relay/sized_values.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace relay;
-using relaytest::CoreHarness;
+using namespace relaytest;
 
 class ServerLimitsTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Log::SetDebugEnabled(false); }
     void TearDown() override { engine::Log::Reset(); }
 };
-
-// Text of exactly n characters, distinct per i.
-std::string Padded(const std::string& head, size_t i, size_t n, char fill = '_') {
-    std::string s = head + std::to_string(i);
-    s.resize(n, fill);
-    return s;
-}
-std::string Key(size_t i) {
-    return Padded("k", i, wire_limit::kKey);
-}
-
-// A one-key table that encodes to exactly `bytes` (at least 8).
-Properties TableOf(size_t bytes, const std::string& key = "k") {
-    return {{key, Value(std::string(bytes - 2 - EncodedStringSize(key) - 3, 'v'))}};
-}
-
-// One-key deltas that merge into a table of exactly `target` bytes (as near
-// as maxKeys allow), each delta's table at most deltaBytes.
-std::vector<Properties> FillTo(size_t target, size_t maxKeys, size_t deltaBytes) {
-    std::vector<Properties> out;
-    const size_t entry = EncodedStringSize(Key(0)) + 1 + 2;  // key, string tag, length
-    size_t total = 2;
-    for (size_t i = 0; i < maxKeys && total + entry <= target; ++i) {
-        size_t len = std::min(target - total - entry, deltaBytes - 2 - entry);
-        out.push_back({{Key(i), Value(std::string(len, 'v'))}});
-        total += entry + len;
-    }
-    return out;
-}
-Properties Merged(const std::vector<Properties>& deltas) {
-    Properties p;
-    for (const auto& d : deltas) MergeProperties(p, d);
-    return p;
-}
-
-// A room object whose spawn encodes to exactly `bytes`.
-ObjectSpawn SpawnOf(int32_t viewId, size_t bytes) {
-    ObjectSpawn s{viewId, "P", {}, {1, 0, 0, 0}, 0, {}, true};
-    size_t base = EncodedSize(s);
-    s.data = {Value(std::string(bytes - base - 3, 'd'))};
-    return s;
-}
-// A payload that encodes to exactly `bytes` (at least 5).
-ValueArray PayloadOf(size_t bytes) {
-    return {Value(std::string(bytes - 5, 's'))};
-}
 
 TEST_F(ServerLimitsTest, PropertyTablesStayWithinTheirBytes) {
     ServerConfig config = relaytest::TestConfig();
