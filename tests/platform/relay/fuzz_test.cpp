@@ -356,6 +356,14 @@ TEST_F(RelayFuzz, ServerCoreSurvivesHostileInputAndKeepsServing) {
     ServerStats st = core.Stats();
     EXPECT_GT(st.badMessages, 1000u);
     EXPECT_GT(st.closedByServer, 10u);
+    EXPECT_GT(st.retainedBytes, 0u);
+    // Once everyone is gone and every room has run out its time-to-live, the
+    // byte accounts that every path kept are back at zero.
+    core.Shutdown();
+    clock.ms += config.limits.maxEmptyRoomTtlMs + 1;
+    core.Tick();
+    EXPECT_EQ(core.Stats().rooms, 0u);
+    EXPECT_EQ(core.Stats().retainedBytes, 0u);
 }
 
 // Delivers whatever the test queues, as if from a server.
