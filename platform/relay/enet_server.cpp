@@ -148,6 +148,10 @@ size_t EnetServer::maxPacketBytes() const {
     return host_->maximumPacketSize;
 }
 
+size_t EnetServer::peerSlots() const {
+    return host_->peerCount;
+}
+
 size_t EnetServer::QueuedBytes() const {
     size_t n = 0;
     for (size_t i = 0; i < host_->peerCount; ++i) {

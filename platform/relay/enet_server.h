@@ -46,6 +46,8 @@ public:
     // The largest packet the host sends or reassembles: the largest message
     // the core can build under its limits (message_bounds.h).
     size_t maxPacketBytes() const;
+    // ENet peer slots: max_clients, and spare ones that answer "server full".
+    size_t peerSlots() const;
     // Bytes of messages ENet holds for its peers (queued, or sent and not yet
     // acknowledged): what slow or silent clients keep the server holding.
     size_t QueuedBytes() const;

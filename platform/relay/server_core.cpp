@@ -77,8 +77,8 @@ void ServerCore::Impl::OnConnect(ConnId id, std::string_view origin) {
     const char* refusal = nullptr;
     if (conns_.size() >= lim.maxClients)
         refusal = "server full";
-    else if (!origin.empty() &&
-             connectionsByOrigin_[std::string(origin)] >= lim.maxClientsPerAddress)
+    else if (auto n = connectionsByOrigin_.find(std::string(origin));
+             n != connectionsByOrigin_.end() && n->second >= lim.maxClientsPerAddress)
         refusal = "its address holds the most connections one address may";
     if (refusal) {
         engine::Log::Debugf("relay: refusing connection {}: {}", id, refusal);

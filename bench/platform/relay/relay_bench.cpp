@@ -30,7 +30,8 @@ constexpr uint32_t kServerWaitMs = 1;  // both servers block this long for traff
 constexpr int kBatch = 500;            // messages in flight per throughput round
 // ENet walks every peer slot of a host on each pass, so both servers get the
 // same number of slots (the benchmark's argument: a small host, and the
-// relay's default max_clients); that cost belongs to the transport.
+// relay's default max_clients, plus the relay's spare slots that answer
+// "server full"); that cost belongs to the transport.
 const int kDefaultSlots = static_cast<int>(ServerLimits{}.maxClients);
 
 // The bytes of one typical call (a shot: position, direction, angle, owner).
@@ -171,6 +172,7 @@ public:
         view = sender->Instantiate("Prefab/Player", {}, {1, 0, 0, 0}, 0, {})->viewId;
         Until([&] { return receiver->FindObject(view) != nullptr; });
     }
+    size_t slots() const { return server_->peerSlots(); }
     ~RelayPair() {
         sender.reset();
         receiver.reset();
@@ -215,9 +217,9 @@ struct Rigs {
     explicit Rigs(int peerSlots) {
         engine::Log::SetDebugEnabled(false);
         enet_initialize();
-        echoServer = std::make_unique<EchoServer>(static_cast<size_t>(peerSlots));
-        echo = std::make_unique<EchoClient>(echoServer->port());
         relay = std::make_unique<RelayPair>(static_cast<uint32_t>(peerSlots));
+        echoServer = std::make_unique<EchoServer>(relay->slots());
+        echo = std::make_unique<EchoClient>(echoServer->port());
         payload = TypicalCall(relay->view);
     }
     std::unique_ptr<EchoServer> echoServer;
