@@ -4,7 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
 
 #include "foundation/data/data_manager.h"
 #include "foundation/data/load_game_data.h"
@@ -31,6 +38,44 @@ void BM_LoadShippedData(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadShippedData)->Unit(benchmark::kMillisecond);
+
+// Reads every table file whole and parses it with pugixml, nothing more.
+size_t BareParseOfTables() {
+    size_t nodes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(ASHFALLOW_SHIPPED_DATA_DIR) / "Data")) {
+        if (entry.path().extension() != ".xml") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string buffer = text.str();
+        pugi::xml_document doc;
+        if (doc.load_buffer(buffer.data(), buffer.size())) nodes += !doc.first_child().empty();
+    }
+    return nodes;
+}
+
+// The whole start-up load beside a bare parse of the same table files, in
+// turns; "load_over_parse" is how many times the bare parse the load costs.
+void BM_LoadBesideBareParse(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double load = 0.0, parse = 0.0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        {
+            engine::Engine eng(BenchConfig());
+            std::string error;
+            if (!LoadGameData(&error)) state.SkipWithError(error.c_str());
+        }
+        auto t1 = Clock::now();
+        benchmark::DoNotOptimize(BareParseOfTables());
+        auto t2 = Clock::now();
+        load += std::chrono::duration<double>(t1 - t0).count();
+        parse += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["load_over_parse"] = parse > 0.0 ? load / parse : 0.0;
+}
+BENCHMARK(BM_LoadBesideBareParse)->Unit(benchmark::kMillisecond);
 
 template <typename Fn>
 void WithData(benchmark::State& state, Fn&& lookup) {

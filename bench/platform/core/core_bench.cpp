@@ -53,6 +53,25 @@ void BM_FrameWithSequences(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithSequences)->Arg(100)->Arg(1000);
 
+// A chain of sequences, each awaiting the handle of the next; the last one
+// waits a frame at a time for ever. The frame's cost should grow linearly
+// with the length of the chain.
+void BM_SequencesAwaitingEachOther(benchmark::State& state) {
+    struct Chain : engine::Behaviour {
+        engine::Sequence Tail() {
+            for (;;) co_await engine::NextFrame();
+        }
+        engine::Sequence Await(engine::SequenceHandle next) { co_await next; }
+    };
+    engine::Engine eng(BenchConfig());
+    auto* chain = engine::GameObject::Create("chain")->AddComponent<Chain>();
+    engine::SequenceHandle next = chain->StartSequence(chain->Tail());
+    for (int i = 1; i < state.range(0); ++i) next = chain->StartSequence(chain->Await(next));
+    for (auto _ : state) eng.Step();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SequencesAwaitingEachOther)->Arg(100)->Arg(1000)->Arg(5000);
+
 // Instantiate and destroy a template of a root with C children.
 void BM_InstantiateTemplate(benchmark::State& state) {
     engine::Engine eng(BenchConfig());
