@@ -29,6 +29,8 @@ SequenceHandle SequenceScheduler::Start(Behaviour& owner, Sequence sequence) {
     task->stack.push_back(root);
     root.promise().task = task.get();
     SequenceTask& t = *task;
+    byId_.emplace(t.id, &t);
+    byOwner_[&owner].push_back(&t);
     tasks_.push_back(std::move(task));
     ++owner.runningSequences_;
     Resume(t);
@@ -36,19 +38,22 @@ SequenceHandle SequenceScheduler::Start(Behaviour& owner, Sequence sequence) {
 }
 
 void SequenceScheduler::Stop(SequenceHandle handle) {
-    for (auto& t : tasks_)
-        if (t->id == handle.id && !t->done) {
-            if (t->running)
-                t->stopRequested = true;
-            else
-                Finish(*t);
-            return;
-        }
+    auto it = byId_.find(handle.id);
+    if (it == byId_.end()) return;
+    SequenceTask& t = *it->second;
+    if (t.done) return;
+    if (t.running)
+        t.stopRequested = true;
+    else
+        Finish(t);
 }
 
 void SequenceScheduler::StopAll(const Behaviour& owner) {
     if (owner.runningSequences_ == 0) return;
-    for (auto& t : tasks_)
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return;
+    // Finishing only marks tasks done; the list changes only in Prune.
+    for (SequenceTask* t : it->second)
         if (t->owner == &owner && !t->done) {
             if (t->running)
                 t->stopRequested = true;
@@ -58,9 +63,8 @@ void SequenceScheduler::StopAll(const Behaviour& owner) {
 }
 
 bool SequenceScheduler::IsRunning(SequenceHandle handle) const {
-    for (auto& t : tasks_)
-        if (t->id == handle.id) return !t->done;
-    return false;
+    auto it = byId_.find(handle.id);
+    return it != byId_.end() && !it->second->done;
 }
 
 size_t SequenceScheduler::CountFor(const Behaviour& owner) const {
@@ -146,7 +150,15 @@ void SequenceScheduler::Finish(SequenceTask& t) {
 
 void SequenceScheduler::Prune() {
     if (!dirty_) return;
-    std::erase_if(tasks_, [](auto& t) { return t->done && !t->running; });
+    std::erase_if(tasks_, [this](auto& t) {
+        if (!t->done || t->running) return false;
+        byId_.erase(t->id);
+        if (auto it = byOwner_.find(t->owner); it != byOwner_.end()) {
+            std::erase(it->second, t.get());
+            if (it->second.empty()) byOwner_.erase(it);
+        }
+        return true;
+    });
     dirty_ = false;
 }
 

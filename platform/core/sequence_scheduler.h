@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -58,6 +59,10 @@ private:
     bool IsReady(const SequenceTask& t, int64_t frame, double gameTime, double realTime) const;
 
     std::vector<std::unique_ptr<SequenceTask>> tasks_;
+    // Every task in tasks_ by handle id and by owner, so awaiting a handle,
+    // stopping one and stopping an owner's sequences look nothing else up.
+    std::unordered_map<uint64_t, SequenceTask*> byId_;
+    std::unordered_map<const Behaviour*, std::vector<SequenceTask*>> byOwner_;
     uint64_t nextId_ = 1;
     uint64_t endOfFramePass_ = 0;
     bool dirty_ = false;

@@ -125,6 +125,39 @@ TEST_F(Sequences, StoppingEndsASequenceAndWakesItsWaiter) {
     EXPECT_EQ(r->frames, (std::vector<int64_t>{4}));
 }
 
+TEST_F(Sequences, AChainOfWaitersWakesInTheFrameItsEndIsReached) {
+    auto last = r->StartSequence(r->Seconds(0.05f));  // ends on frame 3
+    auto middle = r->StartSequence(r->WaitFor(last));
+    r->StartSequence(r->WaitFor(middle));
+    h.Step(2);
+    EXPECT_EQ(r->frames, (std::vector<int64_t>{0}));
+    h.Step(4);
+    // Waiters started after what they wait for see it end in the same pass.
+    EXPECT_EQ(r->frames, (std::vector<int64_t>{0, 3, 3, 3}));
+    // A handle of a sequence that is long gone is no longer running.
+    r->StartSequence(r->WaitFor(last));
+    h.Step();
+    EXPECT_EQ(r->frames.back(), 7);
+    EXPECT_EQ(r->RunningSequenceCount(), 0u);
+}
+
+TEST_F(Sequences, StoppingOneOwnersSequencesLeavesOthersRunning) {
+    auto* other = GameObject::Create("other")->AddComponent<Runner>();
+    auto mine = r->StartSequence(r->Forever());
+    auto theirs = other->StartSequence(other->Forever());
+    r->StartSequence(r->Forever());
+    other->StartSequence(other->WaitFor(mine));
+    r->StopAllSequences();
+    h.Step();
+    EXPECT_EQ(r->RunningSequenceCount(), 0u);
+    EXPECT_EQ(other->frames, (std::vector<int64_t>{1}));  // its waiter saw mine end
+    EXPECT_EQ(other->RunningSequenceCount(), 1u);
+    engine::Destroy(r->gameObject());
+    h.Step();
+    other->StopSequence(theirs);
+    EXPECT_EQ(other->RunningSequenceCount(), 0u);
+}
+
 TEST_F(Sequences, DestroyingTheOwnerStopsItsSequencesAndFreesTheirLocals) {
     struct Guard {
         int* alive;
