@@ -108,6 +108,7 @@ public:
 private:
     friend class World;
     friend class Transform;
+    friend class Scene;
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
 
@@ -133,6 +134,7 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     size_t worldIndex_ = 0;
+    size_t rootIndex_ = 0;  // place in its scene's roots, while it is one
     std::vector<std::unique_ptr<Component>> components_;
 };
 

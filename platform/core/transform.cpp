@@ -11,6 +11,8 @@
 namespace engine {
 namespace {
 
+uint64_t g_version = 0;
+
 float Wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
     if (r < 0.0f) r += 360.0f;
@@ -47,11 +49,69 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+uint64_t Transform::CurrentVersion() {
+    return g_version;
+}
+
+void Transform::Touch() {
+    version_ = ++g_version;
+}
+
+void Transform::PlacementChanged() {
+    version_ = ++g_version;
+    if (watchedBelow_ > 0) NotifyWatchers();
+}
+
+void Transform::NotifyWatchers() {
+    for (TransformWatcher* w : watchers_) w->OnTransformChanged();
+    for (Transform* child : children_)
+        if (child->watchedBelow_ > 0) child->NotifyWatchers();
+}
+
+void Transform::AddWatcher(TransformWatcher* watcher) {
+    watchers_.push_back(watcher);
+    AddWatchedBelow(1);
+}
+
+void Transform::RemoveWatcher(TransformWatcher* watcher) {
+    auto it = std::find(watchers_.begin(), watchers_.end(), watcher);
+    if (it == watchers_.end()) return;
+    watchers_.erase(it);
+    AddWatchedBelow(-1);
+}
+
+void Transform::AddWatchedBelow(int64_t delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchedBelow_ = static_cast<uint32_t>(static_cast<int64_t>(t->watchedBelow_) + delta);
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    PlacementChanged();
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
+    PlacementChanged();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    PlacementChanged();
+}
+
 glm::vec3 Transform::localEulerAngles() const {
     return QuatToEuler(localRotation_);
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
-    localRotation_ = EulerToQuat(d);
+    glm::quat q = EulerToQuat(d);  // already unit length
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    PlacementChanged();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -81,7 +141,7 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 glm::quat Transform::rotation() const {
@@ -90,7 +150,10 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& q) {
     glm::quat n = glm::normalize(q);
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+    glm::quat local = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+    if (local == localRotation_) return;
+    localRotation_ = local;
+    PlacementChanged();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -158,13 +221,24 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(p);
     SetRotation(q);
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-    for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0.0f ? s[i] / ps[i] : s[i];
+    glm::vec3 scale;
+    for (int i = 0; i < 3; ++i) scale[i] = ps[i] != 0.0f ? s[i] / ps[i] : s[i];
+    SetLocalScale(scale);
 }
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (watchedBelow_ > 0) parent_->AddWatchedBelow(-static_cast<int64_t>(watchedBelow_));
     std::erase(parent_->children_, this);
+    parent_->Touch();
     parent_ = nullptr;
+}
+
+void Transform::AttachToParent(Transform& parent) {
+    parent.children_.push_back(this);
+    parent_ = &parent;
+    if (watchedBelow_ > 0) parent.AddWatchedBelow(watchedBelow_);
+    parent.Touch();
 }
 
 int Transform::GetSiblingIndex() const {
@@ -190,6 +264,7 @@ void Transform::SetSiblingIndex(int index) {
     };
     if (parent_) {
         move(parent_->children_, this);
+        parent_->Touch();
     } else if (Scene* scene = gameObject()->scene()) {
         World::Current().ReorderRoot(*scene, *gameObject(), index);
     }

@@ -3,10 +3,23 @@
 // Axes: y up, x right, z forward; distances in metres. A yaw of θ degrees
 // turns forward (0,0,1) into (sin θ, 0, cos θ). Euler angles are degrees,
 // applied z first, then x, then y, and read back in [0, 360).
+//
+// Engine layers that mirror transforms (the collision world, the interface
+// layout) learn about changes instead of comparing every transform each
+// time they need one:
+// - a watcher on a transform is told when its world placement may have
+//   changed: it or one of its parents moved, turned, scaled or was
+//   reparented;
+// - version() grows whenever the transform's local placement, its parent,
+//   its children (added, removed, reordered, switched on or off) or its own
+//   activity changes, so a pass over a hierarchy can tell whether anything
+//   in it changed since it last ran.
+// Setting a value a transform already has changes nothing.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,15 +27,28 @@
 
 namespace engine {
 
+class Transform;
+
+// Told that the world placement of the watched transform may have changed.
+// Called during the change: a watcher notes it and must not change
+// transforms itself.
+class TransformWatcher {
+public:
+    virtual void OnTransformChanged() = 0;
+
+protected:
+    virtual ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
 public:
     // Local placement, relative to the parent.
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p);
     const glm::quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q);
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s);
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -75,16 +101,41 @@ public:
     // ones included; not this transform itself.
     Transform* FindDeep(std::string_view name) const;
 
+    // Watchers of this transform's world placement (see the top of the file).
+    // A watcher is added once and removed before it goes away.
+    void AddWatcher(TransformWatcher* watcher);
+    void RemoveWatcher(TransformWatcher* watcher);
+
+    // See the top of the file. Versions come from one counter for the whole
+    // process, so a pass can remember CurrentVersion() and later ask whether
+    // a transform's version() is above it.
+    uint64_t version() const { return version_; }
+    static uint64_t CurrentVersion();
+
 private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void AttachToParent(Transform& parent);
+    // Local placement changed: a new version, and the watchers of this
+    // transform and everything below it hear of it.
+    void PlacementChanged();
+    // Something that is not placement changed (children, activity).
+    void Touch();
+    void NotifyWatchers();
+    // Adds delta to the watcher count of this transform and its parents.
+    void AddWatchedBelow(int64_t delta);
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    uint64_t version_ = 0;
+    std::vector<TransformWatcher*> watchers_;
+    // Watchers on this transform and its descendants: a change below which
+    // nothing watches costs no walk.
+    uint32_t watchedBelow_ = 0;
 };
 
 // Rotation from Euler degrees (z, then x, then y) and back.

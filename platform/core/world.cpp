@@ -61,8 +61,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     if (parent) {
         GameObject* p = parent->gameObject();
         go->scene_ = p->scene_;
-        parent->children_.push_back(go->transform_);
-        go->transform_->parent_ = parent;
+        go->transform_->AttachToParent(*parent);
         go->activeInHierarchy_ = p->activeInHierarchy_;
     } else {
         AddRoot(*go, active_);
@@ -109,6 +108,9 @@ void World::RefreshActivation(GameObject& root) {
         for (Transform* child : go.transform_->children_) self(self, *child->gameObject(), now);
     };
     recurse(recurse, root, parentActive);
+    if (!changed.empty() && parent) parent->Touch();
+    for (auto& ref : changed)
+        if (GameObject* go = ref.get()) go->transform_->Touch();
     for (auto& ref : changed)
         if (GameObject* go = ref.get()) ApplyLiveState(*go);
 }
@@ -153,24 +155,48 @@ void World::Reparent(Transform& child, Transform* newParent) {
         RemoveRoot(go);
     }
     if (newParent) {
-        newParent->children_.push_back(&child);
-        child.parent_ = newParent;
+        child.AttachToParent(*newParent);
         Scene* scene = newParent->gameObject()->scene_;
         if (scene != go.scene_) MoveToScene(go, scene);
     } else {
         AddRoot(go, go.scene_ ? go.scene_ : active_);
     }
+    child.PlacementChanged();
     RefreshActivation(go);
 }
 
+const std::vector<GameObject*>& Scene::rootObjects() const {
+    if (holes_ > 0) CloseUp();
+    return roots_;
+}
+
+void Scene::AddRoot(GameObject& go) {
+    go.rootIndex_ = roots_.size();
+    roots_.push_back(&go);
+}
+
+void Scene::RemoveRoot(GameObject& go) {
+    size_t at = go.rootIndex_;
+    if (at >= roots_.size() || roots_[at] != &go) return;
+    roots_[at] = nullptr;
+    ++holes_;
+    if (holes_ * 2 > roots_.size()) CloseUp();
+}
+
+void Scene::CloseUp() const {
+    std::erase(roots_, nullptr);
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootIndex_ = i;
+    holes_ = 0;
+}
+
 void World::AddRoot(GameObject& go, Scene* scene) {
-    scene->roots_.push_back(&go);
+    scene->AddRoot(go);
     go.scene_ = scene;
 }
 
 void World::RemoveRoot(GameObject& go) {
     if (!go.scene_) return;
-    std::erase(go.scene_->roots_, &go);
+    go.scene_->RemoveRoot(go);
 }
 
 void World::MoveToScene(GameObject& go, Scene* scene) {
@@ -188,12 +214,14 @@ void World::DontDestroyOnLoad(GameObject* go) {
 }
 
 void World::ReorderRoot(Scene& scene, GameObject& go, int index) {
+    scene.CloseUp();
     auto& roots = scene.roots_;
     auto it = std::find(roots.begin(), roots.end(), &go);
     if (it == roots.end()) return;
     roots.erase(it);
     int at = std::clamp(index, 0, static_cast<int>(roots.size()));
     roots.insert(roots.begin() + at, &go);
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->rootIndex_ = i;
 }
 
 void World::Destroy(GameObject* go, float delaySeconds) {
@@ -355,8 +383,8 @@ void World::EndConstruction() {
 
 void World::DestroyAllOf(Scene& scene) {
     // OnDestroy calls may create objects in this scene; those go too.
-    while (!scene.roots_.empty()) {
-        auto roots = scene.roots_;
+    while (scene.rootCount() > 0) {
+        auto roots = scene.rootObjects();
         for (GameObject* go : roots) DestroyTree(*go);
     }
 }
@@ -371,7 +399,7 @@ Scene* World::ReplaceActiveScene(std::string name) {
 
 void World::ForEachActiveObject(const std::function<bool(GameObject&)>& visit) const {
     for (Scene* scene : {active_, persistent_.get()}) {
-        auto roots = scene->roots_;
+        auto roots = scene->rootObjects();
         for (GameObject* go : roots)
             if (!go->Walk(false,
                           [&](const GameObject& g) { return visit(const_cast<GameObject&>(g)); }))
@@ -385,7 +413,7 @@ GameObject* World::FindActiveByName(std::string_view name) const {
         std::string_view rootName = name.substr(0, slash);
         std::string_view rest = name.substr(slash + 1);
         for (Scene* scene : {active_, persistent_.get()})
-            for (GameObject* go : scene->roots_) {
+            for (GameObject* go : scene->rootObjects()) {
                 if (go->name_ != rootName || !go->activeInHierarchy_) continue;
                 Transform* t = rest.empty() ? go->transform_ : go->transform_->Find(rest);
                 if (t && t->gameObject()->activeInHierarchy_) return t->gameObject();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_manager.h"
@@ -39,6 +42,32 @@ TEST_F(Scenes, ChangeDestroysSceneObjectsAndKeepsPersistentOnesWithChildren) {
     EXPECT_TRUE(manager->scene()->isPersistent());
     EXPECT_EQ(GameObject::Find("Manager/Holder"), child);
     EXPECT_NE(GameObject::Find("PlayScene"), nullptr);
+}
+
+TEST_F(Scenes, RootsKeepTheirOrderWhileOthersAreDestroyed) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 12; ++i) made.push_back(GameObject::Create("r" + std::to_string(i)));
+    auto names = [] {
+        std::string out;
+        for (GameObject* go : SceneManager::GetActiveScene()->rootObjects())
+            out += go->name() + " ";
+        return out;
+    };
+    engine::DestroyImmediate(made[1]);
+    engine::Destroy(made[4]);
+    h.Step();
+    EXPECT_EQ(names(), "r0 r2 r3 r5 r6 r7 r8 r9 r10 r11 ");
+    EXPECT_EQ(made[5]->transform()->GetSiblingIndex(), 3);
+
+    // Most of the rest at once, then order changes and new roots on top.
+    for (int i : {0, 2, 6, 7, 8, 10}) engine::DestroyImmediate(made[static_cast<size_t>(i)]);
+    made[11]->transform()->SetAsFirstSibling();
+    GameObject::Create("new");
+    made[3]->transform()->SetAsLastSibling();
+    EXPECT_EQ(names(), "r11 r5 r9 new r3 ");
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 5u);
+    EXPECT_EQ(GameObject::Find("r9"), made[9]);
+    EXPECT_EQ(GameObject::Find("r8"), nullptr);
 }
 
 TEST_F(Scenes, AsyncLoadReportsProgressOverAtLeastOneFrame) {

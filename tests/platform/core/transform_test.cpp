@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/core/game_object.h"
@@ -83,6 +85,139 @@ TEST_F(TransformTest, SiblingOrderControlsFindOrder) {
     b->SetAsFirstSibling();
     EXPECT_EQ(root->Find("x"), b);
     EXPECT_EQ(a->GetSiblingIndex(), 1);
+}
+
+struct CountingWatcher : engine::TransformWatcher {
+    int calls = 0;
+    void OnTransformChanged() override { ++calls; }
+};
+
+TEST_F(TransformTest, WatchersHearOfTheirOwnAndTheirParentsChangesOnly) {
+    auto* top = GameObject::Create("top")->transform();
+    auto* mid = GameObject::Create("mid", top)->transform();
+    auto* leaf = GameObject::Create("leaf", mid)->transform();
+    auto* other = GameObject::Create("other")->transform();
+    CountingWatcher w;
+    mid->AddWatcher(&w);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"own move",
+         [&] {
+             mid->SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"same place again",
+         [&] {
+             mid->SetLocalPosition({1, 0, 0});
+         },
+         false},
+        {"parent turns",
+         [&] {
+             top->SetEulerAngles({0, 90, 0});
+         },
+         true},
+        {"parent scales",
+         [&] {
+             top->SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"child moves",
+         [&] {
+             leaf->SetPosition({5, 5, 5});
+         },
+         false},
+        {"unrelated object moves",
+         [&] {
+             other->SetPosition({3, 0, 0});
+         },
+         false},
+        {"reparented", [&] { mid->SetParent(other); }, true},
+        {"old parent moves",
+         [&] {
+             top->SetPosition({9, 9, 9});
+         },
+         false},
+        {"new parent moves",
+         [&] {
+             other->Translate({0, 1, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        w.calls = 0;
+        c.change();
+        EXPECT_EQ(w.calls > 0, c.heard) << c.what;
+    }
+
+    mid->RemoveWatcher(&w);
+    w.calls = 0;
+    other->SetPosition({0, 0, 0});
+    mid->SetPosition({4, 0, 0});
+    EXPECT_EQ(w.calls, 0);
+}
+
+TEST_F(TransformTest, AWatchedObjectCanBeDestroyedAndItsParentStillMoves) {
+    struct Watching : engine::Behaviour, engine::TransformWatcher {
+        int calls = 0;
+        void OnEnable() override { transform()->AddWatcher(this); }
+        void OnDisable() override { transform()->RemoveWatcher(this); }
+        void OnTransformChanged() override { ++calls; }
+    };
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent->transform());
+    auto* watching = child->AddComponent<Watching>();
+    parent->transform()->SetPosition({1, 0, 0});
+    EXPECT_EQ(watching->calls, 1);
+    engine::Destroy(child);
+    h.Step();
+    parent->transform()->SetPosition({2, 0, 0});  // nothing left below to tell
+    EXPECT_EQ(parent->transform()->childCount(), 0u);
+}
+
+TEST_F(TransformTest, VersionGrowsWithLocalPlacementChildrenAndActivity) {
+    auto* root = GameObject::Create("root");
+    auto* a = GameObject::Create("a", root->transform());
+    auto* b = GameObject::Create("b", root->transform());
+    engine::Transform* t = root->transform();
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool grows;
+    };
+    const Case cases[] = {
+        {"moved",
+         [&] {
+             t->SetLocalPosition({0, 1, 0});
+         },
+         true},
+        {"moved to where it is",
+         [&] {
+             t->SetLocalPosition({0, 1, 0});
+         },
+         false},
+        {"a child moved",
+         [&] {
+             a->transform()->SetLocalPosition({1, 0, 0});
+         },
+         false},
+        {"children reordered", [&] { b->transform()->SetAsFirstSibling(); }, true},
+        {"a child switched off", [&] { a->SetActive(false); }, true},
+        {"a child added", [&] { GameObject::Create("c", t); }, true},
+        {"a child taken away", [&] { a->transform()->SetParent(nullptr); }, true},
+        {"switched off itself", [&] { root->SetActive(false); }, true},
+    };
+    for (const Case& c : cases) {
+        uint64_t before = t->version();
+        c.change();
+        EXPECT_EQ(t->version() > before, c.grows) << c.what;
+        EXPECT_LE(t->version(), engine::Transform::CurrentVersion()) << c.what;
+    }
 }
 
 }  // namespace
