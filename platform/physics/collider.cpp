@@ -51,6 +51,7 @@ void Collider::MarkShapeChanged() {
 }
 
 void Collider::SetCenter(const glm::vec3& c) {
+    if (c == center_) return;
     center_ = c;
     if (body_) body_->placed = false;
     if (body_ && body_->inWorld) {

@@ -5,6 +5,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics_world.h"
 
 namespace engine {
 
@@ -17,6 +19,15 @@ glm::vec3 ToGlm(const btVector3& v) {
 
 CollisionBody::CollisionBody(Collider& c) : owner(c) {
     object.setUserPointer(&c);
+}
+
+bool Queryable(const Collider& c, int mask) {
+    return !c.isTrigger() && c.body() && c.body()->inWorld &&
+           LayerMask::Contains(mask, c.gameObject()->layer());
+}
+
+void CollisionBody::OnTransformChanged() {
+    if (watchedBy) watchedBy->MarkDirty(owner);
 }
 
 bool CollisionBody::Build(const glm::vec3& scale) {

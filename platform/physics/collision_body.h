@@ -10,11 +10,14 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 
 namespace engine {
 
-class CollisionBody {
+class PhysicsWorld;
+
+class CollisionBody final : public TransformWatcher {
 public:
     explicit CollisionBody(Collider& owner);
 
@@ -39,6 +42,17 @@ public:
     bool inWorld = false;
     bool placed = false;
 
+    // Places in the world's lists (-1: not in that list), so leaving one
+    // takes constant time.
+    int allSlot = -1;
+    int movingSlot = -1;
+    int triggerSlot = -1;
+    int pendingSlot = -1;
+    // Set while a moving collider watches its transform: a change queues it
+    // to follow before the next query.
+    PhysicsWorld* watchedBy = nullptr;
+    void OnTransformChanged() override;
+
     // Rebuilds the Bullet shape for a scale; false when the shape is unusable
     // (an empty or broken mesh).
     bool Build(const glm::vec3& scale);
@@ -49,5 +63,9 @@ public:
 
 btVector3 ToBt(const glm::vec3& v);
 glm::vec3 ToGlm(const btVector3& v);
+
+// Whether queries with this layer mask can hit the collider: solid, in the
+// world, on a layer in the mask.
+bool Queryable(const Collider& c, int mask);
 
 }  // namespace engine

@@ -35,11 +35,6 @@ Collider* ColliderOf(const btBroadphaseProxy* p) {
     return ColliderOf(static_cast<const btCollisionObject*>(p->m_clientObject));
 }
 
-bool Queryable(const Collider& c, int mask) {
-    return !c.isTrigger() && c.body() && c.body()->inWorld &&
-           LayerMask::Contains(mask, c.gameObject()->layer());
-}
-
 bool SameHierarchy(const Collider& c, const Transform& root) {
     return c.transform()->IsChildOf(&root);
 }
@@ -55,26 +50,6 @@ struct ClosestSphereSweep : btCollisionWorld::ClosestConvexResultCallback {
     int mask;
     glm::vec3 origin;
     float radius;
-};
-
-struct ControllerSweep : btCollisionWorld::ClosestConvexResultCallback {
-    ControllerSweep(const btVector3& from, const btVector3& to, const CharacterController& c)
-        : ClosestConvexResultCallback(from, to), cc(c), dir((to - from).normalized()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        Collider* c = ColliderOf(proxy);
-        return Queryable(*c, cc.collisionMask()) && !SameHierarchy(*c, *cc.transform());
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
-                             bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                               r.m_hitNormalLocal;
-        // Touching something it is moving away from does not stop it.
-        if (n.dot(dir) > -1e-3f) return m_closestHitFraction;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    const CharacterController& cc;
-    btVector3 dir;
 };
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
@@ -201,9 +176,14 @@ void Deliver(Collider& self, Collider& other, bool enter) {
 }  // namespace
 
 struct PhysicsWorld::Bullet {
+    Bullet() {
+        // Pairs are never read: nothing to find when proxies move.
+        broadphase.m_deferedcollide = true;
+    }
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    btNullPairCache noPairs;
+    btDbvtBroadphase broadphase{&noPairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 };
 
@@ -221,14 +201,32 @@ PhysicsWorld* PhysicsWorld::Get() {
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {}
 
+btCollisionWorld& PhysicsWorld::bulletWorld() {
+    return bt_->world;
+}
+
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : colliders_) {
-        if (c->body_ && c->body_->inWorld) {
-            if (c->body_->object.getBroadphaseHandle())
-                bt_->world.removeCollisionObject(&c->body_->object);
-            c->body_->inWorld = false;
-        }
-    }
+    while (!colliders_.empty()) Remove(*colliders_.back());
+}
+
+void PhysicsWorld::Insert(std::vector<Collider*>& list, Collider& c, Slot slot) {
+    CollisionBody& body = *c.body_;
+    if (body.*slot >= 0) return;
+    body.*slot = static_cast<int>(list.size());
+    list.push_back(&c);
+}
+
+// Order within the lists carries no meaning (ties between hits go by
+// registration serial), so the last entry fills the gap.
+void PhysicsWorld::Erase(std::vector<Collider*>& list, Collider& c, Slot slot) {
+    CollisionBody& body = *c.body_;
+    int at = body.*slot;
+    if (at < 0) return;
+    Collider* last = list.back();
+    list[static_cast<size_t>(at)] = last;
+    last->body_.get()->*slot = at;
+    list.pop_back();
+    body.*slot = -1;
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -238,23 +236,35 @@ void PhysicsWorld::Add(Collider& c) {
     body.inWorld = true;
     body.placed = false;
     body.builtVersion = 0;  // build afresh
-    colliders_.push_back(&c);
-    if (!c.isStatic()) moving_.push_back(&c);
-    if (c.isTrigger()) triggers_.push_back(&c);
-    Sync(c);
+    Insert(colliders_, c, &CollisionBody::allSlot);
+    if (!c.isStatic()) {
+        Insert(moving_, c, &CollisionBody::movingSlot);
+        body.watchedBy = this;
+        c.transform()->AddWatcher(&body);
+    }
+    if (c.isTrigger()) Insert(triggers_, c, &CollisionBody::triggerSlot);
+    // Enters Bullet with the next query or physics phase, together with
+    // whatever else was added meanwhile.
+    Insert(dirty_, c, &CollisionBody::pendingSlot);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
     if (!c.body_ || !c.body_->inWorld) return;
-    if (c.body_->object.getBroadphaseHandle()) bt_->world.removeCollisionObject(&c.body_->object);
-    c.body_->inWorld = false;
-    std::erase(colliders_, &c);
-    std::erase(moving_, &c);
-    std::erase(triggers_, &c);
+    CollisionBody& body = *c.body_;
+    if (body.object.getBroadphaseHandle()) bt_->world.removeCollisionObject(&body.object);
+    body.inWorld = false;
+    Erase(colliders_, c, &CollisionBody::allSlot);
+    Erase(moving_, c, &CollisionBody::movingSlot);
+    Erase(triggers_, c, &CollisionBody::triggerSlot);
+    Erase(dirty_, c, &CollisionBody::pendingSlot);
+    if (body.watchedBy) {
+        c.transform()->RemoveWatcher(&body);
+        body.watchedBy = nullptr;
+    }
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
-    if (c.isStatic()) dirty_.emplace_back(&c);
+    if (c.body_ && c.body_->inWorld) Insert(dirty_, c, &CollisionBody::pendingSlot);
 }
 
 // Registered colliders whose shape cannot be built stay registered but out of
@@ -292,22 +302,36 @@ void PhysicsWorld::Sync(Collider& c) {
 }
 
 void PhysicsWorld::SyncMoving() {
-    if (!dirty_.empty()) {
-        auto dirty = std::move(dirty_);
-        dirty_.clear();
-        for (auto& r : dirty)
-            if (Collider* c = r.get(); c && c->body_ && c->body_->inWorld) Sync(*c);
+    // Bullet's tree takes each new leaf down to its nearest neighbour, so a
+    // batch added in spatial order (a row of crates) would grow one long
+    // branch; a shuffled batch keeps the tree shallow. Answers do not depend
+    // on the tree.
+    if (dirty_.size() >= 16) {
+        for (size_t i = dirty_.size() - 1; i > 0; --i) {
+            shuffle_ ^= shuffle_ << 13;
+            shuffle_ ^= shuffle_ >> 17;
+            shuffle_ ^= shuffle_ << 5;
+            std::swap(dirty_[i], dirty_[shuffle_ % (i + 1)]);
+        }
     }
-    for (size_t i = 0; i < moving_.size(); ++i) Sync(*moving_[i]);
+    // Following changes nothing that marks a collider again.
+    for (Collider* c : dirty_) {
+        c->body_->pendingSlot = -1;
+        Sync(*c);
+    }
+    dirty_.clear();
+    if (resyncAll_)
+        for (size_t i = 0; i < moving_.size(); ++i) Sync(*moving_[i]);
 }
 
 void PhysicsWorld::SyncAll() {
-    dirty_.clear();
+    SyncMoving();
     for (size_t i = 0; i < colliders_.size(); ++i) Sync(*colliders_[i]);
 }
 
 void PhysicsWorld::Step() {
     SyncAll();
+
     UpdateTriggers();
 }
 
@@ -452,23 +476,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 bool PhysicsWorld::RaycastEveryCollider(const glm::vec3& origin, const glm::vec3& dir,
                                         float maxDistance, int mask, RaycastHit* hit) {
     return Closest(origin, dir, maxDistance, mask, true, hit);
-}
-
-PhysicsWorld::SweepResult PhysicsWorld::SweepController(const CharacterController& cc,
-                                                        const glm::vec3& from,
-                                                        const glm::vec3& to) {
-    SweepResult r;
-    if (glm::length(to - from) < 1e-6f) return r;
-    btCapsuleShape capsule = ControllerShape(cc);
-    btTransform a = ControllerTransform(cc, from), b = ControllerTransform(cc, to);
-    ControllerSweep cb(a.getOrigin(), b.getOrigin(), cc);
-    bt_->world.convexSweepTest(&capsule, a, b, cb);
-    if (!cb.hasHit()) return r;
-    r.hit = true;
-    r.fraction = cb.m_closestHitFraction;
-    r.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
-    r.point = ToGlm(cb.m_hitPointWorld);
-    return r;
 }
 
 glm::vec3 PhysicsWorld::Depenetrate(const CharacterController& cc, glm::vec3 pos) {

@@ -3,13 +3,20 @@
 // ground check), and zombies that walk between spawn points as navigation
 // agents carrying capsule colliders. Whole engine frames are measured.
 //
-//   BM_MatchFrame/50/50            the match-sized frame
-//   BM_CharacterCost/N             what one character adds to a frame, from
+//   BM_MatchFrame/50/50/R          the match-sized frame; R = 1 the old way
+//                                  (every moving collider brought to its
+//                                  transform before each query, controller
+//                                  capsules swept through Bullet), R = 0 the
+//                                  new (only what moved follows, exact sweeps)
+//   BM_MatchFrameSpeedup           both ways in turns on one scene;
+//                                  "old_over_new" is the ratio
+//   BM_CharacterCost/N/R           what one character adds to a frame, from
 //                                  frames with the characters busy and idle
 //                                  timed side by side
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -23,6 +30,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 
 namespace {
 
@@ -82,13 +90,16 @@ struct MatchScene {
         if (!map || !engine::MapBuilder::Build(*map.map, inst)) std::abort();
         for (const auto& p : map.map->spawnPoints)
             if (!p.hide) points.push_back(p.position);
-        std::uniform_real_distribution<float> spread(-2.0f, 2.0f), turn(0.0f, 6.2831853f),
-            rate(-0.6f, 0.6f);
+        // Characters start around the spawn points no more crowded than 50
+        // of them would be.
+        float around = 2.0f * std::sqrt(std::max(1.0f, static_cast<float>(characters) / 50.0f));
+        std::uniform_real_distribution<float> spread(-2.0f, 2.0f), place(-around, around),
+            turn(0.0f, 6.2831853f), rate(-0.6f, 0.6f);
         for (int i = 0; i < characters; ++i) {
             auto* go = GameObject::Create("Player");
             go->SetLayer(engine::LayerMask::kUnit);
             glm::vec3 p = points[static_cast<size_t>(i) % points.size()];
-            go->transform()->SetPosition(p + glm::vec3(spread(rng), 0.0f, spread(rng)));
+            go->transform()->SetPosition(p + glm::vec3(place(rng), 0.0f, place(rng)));
             auto* cc = go->AddComponent<engine::CharacterController>();
             cc->SetRadius(0.4f);
             cc->SetHeight(1.8f);
@@ -123,18 +134,54 @@ struct MatchScene {
     }
 };
 
+// The old way: every moving collider brought to its transform before each
+// query, and controller capsules swept through Bullet.
+void OldWay(bool on) {
+    engine::PhysicsWorld* w = engine::PhysicsWorld::Get();
+    w->SetResyncAllBeforeQueries(on);
+    w->SetBulletControllerSweeps(on);
+}
+
 void BM_MatchFrame(benchmark::State& state) {
     MatchScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    OldWay(state.range(2) != 0);
     for (auto _ : state) scene.eng.Step();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_MatchFrame)->Args({50, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrame)->Args({50, 50, 0})->Args({50, 50, 1})->Unit(benchmark::kMicrosecond);
+
+// The 50-character frame, the old way and the new way in alternating
+// blocks of frames on the same scene.
+void BM_MatchFrameSpeedup(benchmark::State& state) {
+    MatchScene scene(50, 50);
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBlock = 10;
+    double oldWay = 0.0, newWay = 0.0;
+    for (auto _ : state) {
+        OldWay(true);
+        auto t0 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) scene.eng.Step();
+        auto t1 = Clock::now();
+        OldWay(false);
+        auto t2 = Clock::now();
+        for (int i = 0; i < kBlock; ++i) scene.eng.Step();
+        auto t3 = Clock::now();
+        oldWay += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        newWay += std::chrono::duration<double, std::micro>(t3 - t2).count();
+    }
+    double frames = static_cast<double>(state.iterations()) * kBlock;
+    state.counters["old_frame_us"] = oldWay / frames;
+    state.counters["new_frame_us"] = newWay / frames;
+    state.counters["old_over_new"] = newWay > 0.0 ? oldWay / newWay : 0.0;
+}
+BENCHMARK(BM_MatchFrameSpeedup)->Unit(benchmark::kMillisecond);
 
 // Frames with the characters busy and idle alternate in blocks, so the
 // difference is what the characters' moves and rays cost, per character.
 void BM_CharacterCost(benchmark::State& state) {
     const int characters = static_cast<int>(state.range(0));
     MatchScene scene(characters, 50);
+    OldWay(state.range(1) != 0);
     using Clock = std::chrono::steady_clock;
     constexpr int kBlock = 10;
     double busy = 0.0, idle = 0.0;
@@ -157,6 +204,8 @@ void BM_CharacterCost(benchmark::State& state) {
     state.counters["frame_us"] = perFrame;
     state.counters["us_per_character"] = (perFrame - idleFrame) / characters;
 }
-BENCHMARK(BM_CharacterCost)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CharacterCost)
+    ->ArgsProduct({{10, 50, 100, 200}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

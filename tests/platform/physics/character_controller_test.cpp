@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
 #include "tests/platform/physics/physics_fixtures.h"
@@ -124,6 +126,100 @@ TEST(CharacterController, SwitchedOffItDoesNotMoveAndIsNotHit) {
     cc->SetEnabled(true);
     cc->Move({1, 0, 0});
     EXPECT_NEAR(cc->transform()->position().x, 11.0f, 1e-3f);
+}
+
+// A box tilted about x so that its top rises towards +z by `degrees`;
+// returns the height of the top surface at z.
+struct Ramp {
+    glm::vec3 center;
+    float degrees;
+    float halfThickness = 0.25f;
+    float HeightAt(float z) const {
+        float t = glm::radians(degrees);
+        return center.y + halfThickness / std::cos(t) + std::tan(t) * (z - center.z);
+    }
+};
+
+Ramp MakeRamp(glm::vec3 center, float degrees) {
+    auto* box = Box("Ramp", center, {4, 0.5f, 10});
+    box->transform()->SetEulerAngles({-degrees, 0, 0});
+    box->SetStatic(true);
+    return {center, degrees};
+}
+
+TEST(CharacterController, ClimbsWalkableRampsAndNotSteepOnes) {
+    testsupport::EngineHarness h;
+    Ground();
+    Ramp gentle = MakeRamp({0, 0, 5}, 20);
+    MakeRamp({20, 0, 5}, 60);
+    auto* up = Walker({0, 0, 0});
+    auto* stopped = Walker({20, 0, 0});
+    up->gameObject()->AddComponent<Drive>()->speed = {0, 0, 3};
+    stopped->gameObject()->AddComponent<Drive>()->speed = {0, 0, 3};
+    h.Step(120);
+    glm::vec3 p = up->transform()->position();
+    EXPECT_GT(p.z, 5.0f);
+    EXPECT_NEAR(p.y, gentle.HeightAt(p.z), 0.1f);
+    EXPECT_TRUE(up->isGrounded());
+    glm::vec3 q = stopped->transform()->position();
+    EXPECT_LT(q.z, 5.0f);
+    EXPECT_LT(q.y, 0.4f);  // no higher than a step
+}
+
+TEST(CharacterController, StopsUnderACeilingAndFallsOffALedge) {
+    testsupport::EngineHarness h;
+    Ground();
+    Box("Ceiling", {0, 2.8f, 0}, {4, 1, 4});    // underside at 2.3
+    Box("Platform", {20, 0.5f, 0}, {4, 1, 4});  // top at 1, edge at x = 22
+    auto* jumper = Walker({0, 0, 0});
+    uint32_t flags = jumper->Move({0, 1, 0});
+    EXPECT_TRUE(flags & kCollidedAbove);
+    EXPECT_NEAR(jumper->transform()->position().y, 0.5f, 0.05f);
+
+    auto* walker = Walker({21, 1, 0});
+    auto* drive = walker->gameObject()->AddComponent<Drive>();
+    h.Step();
+    EXPECT_TRUE(walker->isGrounded());
+    drive->speed = {3, 0, 0};
+    bool fell = false;
+    for (int i = 0; i < 90; ++i) {
+        h.Step();
+        fell = fell || !walker->isGrounded();
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(walker->isGrounded());
+    EXPECT_NEAR(walker->transform()->position().y, 0.0f, 0.05f);
+    EXPECT_GT(walker->transform()->position().x, 22.4f);
+    EXPECT_NEAR(walker->velocity().x, 3.0f, 0.05f);
+}
+
+TEST(CharacterController, OtherCharactersAndRoundShapesBlockButOwnChildrenDoNot) {
+    testsupport::EngineHarness h;
+    Ground();
+    auto* a = Walker({0, 0, 0});
+    auto* b = Walker({3, 0, 0});
+    a->gameObject()->AddComponent<Drive>()->speed = {3, 0, 0};
+    b->gameObject()->AddComponent<Drive>()->speed = {-3, 0, 0};
+    physicstest::Sphere("Boulder", {10, 0.5f, 3}, 1.0f);
+    auto* roller = Walker({10, 0, 0});
+    roller->gameObject()->AddComponent<Drive>()->speed = {0, 0, 3};
+
+    auto* carrier = Walker({20, 0, 0});
+    auto* hitbox = GameObject::Create("Hitbox", carrier->transform());
+    hitbox->AddComponent<BoxCollider>()->SetSize({2, 2, 2});  // wraps the capsule
+    hitbox->transform()->SetLocalPosition({0, 1, 0});
+
+    h.Step(60);
+    float gap = b->transform()->position().x - a->transform()->position().x;
+    EXPECT_GE(gap, 0.8f - 0.01f);
+    EXPECT_LT(gap, 0.9f);
+    EXPECT_TRUE(a->collisionFlags() & kCollidedSides);
+    glm::vec3 r = roller->transform()->position();
+    EXPECT_LE(glm::length(glm::vec2(r.x - 10, r.z - 3)), 1.4f + 0.05f);  // never inside
+    EXPECT_GE(glm::length(glm::vec2(r.x - 10, r.z - 3)), 1.4f - 0.02f);
+
+    EXPECT_EQ(carrier->Move({1, 0, 0}) & kCollidedSides, 0u);
+    EXPECT_NEAR(carrier->transform()->position().x, 21.0f, 1e-3f);
 }
 
 TEST(CharacterController, PushedOutWhenPlacedInsideAWall) {

@@ -197,6 +197,48 @@ TEST(PhysicsQueries, CollidersFollowTransformsBeforeEveryQuery) {
     EXPECT_NEAR(hit.point.z, -1.0f, 1e-3f);
 }
 
+// Between frames only colliders whose transforms changed are brought up to
+// date; every way a placement changes must still reach the next query.
+TEST(PhysicsQueries, CollidersFollowEveryKindOfChangeBetweenFrames) {
+    testsupport::EngineHarness h;
+    auto* carrier = GameObject::Create("Carrier");
+    auto* held = Box("Held", {0, 0, 5}, {1, 1, 1});
+    held->transform()->SetParent(carrier->transform());
+    auto* other = GameObject::Create("Other");
+    h.Step();
+    auto hitsAt = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 0, 0}, kForward, hit, 10.0f) &&
+               hit.gameObject()->name() == "Held";
+    };
+
+    carrier->transform()->SetPosition({3, 0, 0});  // a parent moves
+    EXPECT_TRUE(hitsAt(3));
+    EXPECT_FALSE(hitsAt(0));
+
+    other->transform()->SetPosition({-6, 0, 0});
+    held->transform()->SetParent(other->transform(), false);  // a new parent, local place kept
+    EXPECT_TRUE(hitsAt(-6));
+
+    EXPECT_TRUE(hitsAt(-5.8f));
+    other->transform()->SetLocalScale({0.1f, 1, 1});  // a parent's scale narrows it
+    EXPECT_FALSE(hitsAt(-5.8f));
+    other->transform()->SetLocalScale({1, 1, 1});
+
+    held->transform()->SetLocalPosition({8, 0, 5});  // moved, then switched off before a query
+    held->SetEnabled(false);
+    EXPECT_FALSE(hitsAt(2));
+    held->SetEnabled(true);
+    EXPECT_TRUE(hitsAt(2));
+
+    held->transform()->SetLocalPosition({0, 0, 5});  // moved, then destroyed
+    Destroy(held->gameObject());
+    h.Step();
+    EXPECT_FALSE(Physics::Raycast({-6, 0, 0}, kForward, 10.0f));
+    other->transform()->SetPosition({0, 0, 0});
+    EXPECT_EQ(PhysicsWorld::Get()->colliderCount(), 0u);
+}
+
 TEST(PhysicsQueries, RaycastAllGivesOneHitPerColliderNearestFirst) {
     testsupport::EngineHarness h;
     Box("C", {0, 0, 9}, {1, 1, 1});
