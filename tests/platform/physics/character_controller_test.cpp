@@ -4,6 +4,7 @@
 
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_world.h"
 #include "tests/platform/physics/physics_fixtures.h"
 #include "tests/support/engine_harness.h"
 
@@ -116,6 +117,8 @@ TEST(CharacterController, SwitchedOffItDoesNotMoveAndIsNotHit) {
     EXPECT_EQ(hit.collider, cc);
 
     cc->SetEnabled(false);
+    // Out of the world entirely: nothing of it is kept up to date per frame.
+    EXPECT_EQ(PhysicsWorld::Get()->colliderCount(), 1u);  // the ground
     EXPECT_EQ(cc->Move({1, 0, 0}), kCollidedNone);
     EXPECT_FALSE(cc->SimpleMove({1, 0, 0}));
     EXPECT_EQ(cc->transform()->position(), glm::vec3(0, 0, 5));
