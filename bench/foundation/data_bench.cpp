@@ -29,23 +29,36 @@ engine::EngineConfig BenchConfig() {
     return c;
 }
 
-// A fresh engine each time, so every file is read and parsed again.
+// A fresh engine each time, so every file is read and parsed again; only
+// the load is timed, not making and ending the engine.
 void BM_LoadShippedData(benchmark::State& state) {
     for (auto _ : state) {
-        engine::Engine eng(BenchConfig());
-        std::string error;
-        if (!LoadGameData(&error)) state.SkipWithError(error.c_str());
+        state.PauseTiming();
+        {
+            engine::Engine eng(BenchConfig());
+            state.ResumeTiming();
+            std::string error;
+            if (!LoadGameData(&error)) state.SkipWithError(error.c_str());
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LoadShippedData)->Unit(benchmark::kMillisecond);
 
-// Reads every table file whole and parses it with pugixml, nothing more.
-size_t BareParseOfTables() {
-    size_t nodes = 0;
+std::vector<std::filesystem::path> TableFiles() {
+    std::vector<std::filesystem::path> out;
     for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(ASHFALLOW_SHIPPED_DATA_DIR) / "Data")) {
-        if (entry.path().extension() != ".xml") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
+             std::filesystem::path(ASHFALLOW_SHIPPED_DATA_DIR) / "Data"))
+        if (entry.path().extension() == ".xml") out.push_back(entry.path());
+    return out;
+}
+
+// Every table file read whole and parsed by pugixml, nothing more.
+size_t BareParseOfTables(const std::vector<std::filesystem::path>& files) {
+    size_t nodes = 0;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         std::string buffer = text.str();
@@ -55,25 +68,49 @@ size_t BareParseOfTables() {
     return nodes;
 }
 
+// The same files read and parsed by pugixml's own load_file (in place).
+size_t PugixmlLoadFileOfTables(const std::vector<std::filesystem::path>& files) {
+    size_t nodes = 0;
+    for (const auto& file : files) {
+        pugi::xml_document doc;
+        if (doc.load_file(file.c_str())) nodes += !doc.first_child().empty();
+    }
+    return nodes;
+}
+
 // The whole start-up load beside a bare parse of the same table files, in
-// turns; "load_over_parse" is how many times the bare parse the load costs.
+// turns; "load_over_parse" is how many times the bare parse the load costs,
+// "load_over_load_file" the same against pugixml reading the files itself
+// and parsing them in place (the engine the load goes into is made and
+// ended outside the timing).
 void BM_LoadBesideBareParse(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    double load = 0.0, parse = 0.0;
+    const auto files = TableFiles();
+    double load = 0.0, parse = 0.0, loadFile = 0.0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        double loaded = 0.0;
         {
             engine::Engine eng(BenchConfig());
+            auto t0 = Clock::now();
             std::string error;
             if (!LoadGameData(&error)) state.SkipWithError(error.c_str());
+            loaded = std::chrono::duration<double>(Clock::now() - t0).count();
         }
         auto t1 = Clock::now();
-        benchmark::DoNotOptimize(BareParseOfTables());
+        benchmark::DoNotOptimize(BareParseOfTables(files));
         auto t2 = Clock::now();
-        load += std::chrono::duration<double>(t1 - t0).count();
+        benchmark::DoNotOptimize(PugixmlLoadFileOfTables(files));
+        auto t3 = Clock::now();
+        load += loaded;
         parse += std::chrono::duration<double>(t2 - t1).count();
+        loadFile += std::chrono::duration<double>(t3 - t2).count();
     }
+    double n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = load * 1e3 / n;
+    state.counters["parse_ms"] = parse * 1e3 / n;
+    state.counters["load_file_ms"] = loadFile * 1e3 / n;
     state.counters["load_over_parse"] = parse > 0.0 ? load / parse : 0.0;
+    state.counters["load_over_load_file"] = loadFile > 0.0 ? load / loadFile : 0.0;
 }
 BENCHMARK(BM_LoadBesideBareParse)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,11 @@
 #include "platform/core/resources.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+
+#include <dirent.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
@@ -33,20 +37,34 @@ std::pair<int, int> PngSize(const std::string& bytes) {
     return {static_cast<int>(ReadBE32(bytes, 16)), static_cast<int>(ReadBE32(bytes, 20))};
 }
 
-// Length of a PCM WAV file in seconds; 0 when it cannot tell.
-float WavLength(const std::string& bytes) {
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+// Length of a PCM WAV file in seconds; 0 when it cannot tell. Reads the
+// chunk headers only, not the samples.
+float WavLength(std::ifstream& in, uint64_t fileSize) {
+    auto read = [&](uint64_t at, size_t n) {
+        std::string out(n, '\0');
+        in.seekg(static_cast<std::streamoff>(at));
+        in.read(out.data(), static_cast<std::streamsize>(n));
+        out.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        in.clear();
+        return out;
+    };
+    std::string head = read(0, 12);
+    if (head.size() < 12 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WAVE") != 0)
         return 0.0f;
     uint32_t byteRate = 0;
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        uint32_t size = ReadLE32(bytes, at + 4);
-        if (bytes.compare(at, 4, "fmt ") == 0 && at + 20 <= bytes.size())
-            byteRate = ReadLE32(bytes, at + 16);
-        if (bytes.compare(at, 4, "data") == 0)
+    uint64_t at = 12;
+    while (at + 8 <= fileSize) {
+        std::string chunk = read(at, 8);
+        if (chunk.size() < 8) break;
+        uint32_t size = ReadLE32(chunk, 4);
+        if (chunk.compare(0, 4, "fmt ") == 0 && at + 20 <= fileSize) {
+            std::string rate = read(at + 16, 4);
+            if (rate.size() == 4) byteRate = ReadLE32(rate, 0);
+        }
+        if (chunk.compare(0, 4, "data") == 0)
             return byteRate ? static_cast<float>(size) / static_cast<float>(byteRate) : 0.0f;
-        if (size > bytes.size()) break;
-        at += 8 + size + (size & 1);
+        if (size > fileSize) break;
+        at += 8 + uint64_t{size} + (size & 1);
     }
     return 0.0f;
 }
@@ -69,6 +87,20 @@ bool SafeAssetPath(std::string_view path) {
 }
 
 }  // namespace
+
+float AudioClip::length() const {
+    if (lengthKnown_) return length_;
+    lengthKnown_ = true;
+    std::error_code ec;
+    uint64_t size = std::filesystem::file_size(file_, ec);
+    std::ifstream in(file_, std::ios::binary);
+    if (ec || !in) {
+        Log::Errorf("cannot read {}", file_.string());
+        return length_;
+    }
+    length_ = WavLength(in, size);
+    return length_;
+}
 
 std::string Asset::name() const {
     size_t slash = path_.rfind('/');
@@ -106,9 +138,46 @@ Asset* ResourceStore::Load(std::string_view path) {
     return raw;
 }
 
+const ResourceStore::Listing& ResourceStore::ListingOf(const std::string& folder) {
+    auto [it, added] = listings_.try_emplace(folder);
+    if (!added) return it->second;
+    // readdir rather than std::filesystem: this runs for every data folder
+    // at start-up, and the kind of most entries comes with the name.
+    std::filesystem::path dir = dataDir_ / folder;
+    DIR* d = opendir(dir.c_str());
+    if (!d) return it->second;
+    while (const dirent* e = readdir(d)) {
+        std::string_view name = e->d_name;
+        size_t dot = name.rfind('.');
+        if (dot == std::string_view::npos || dot == 0) continue;
+        bool file = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            std::error_code ec;
+            file = std::filesystem::is_regular_file(dir / e->d_name, ec);
+        }
+        if (!file) continue;
+        it->second[std::string(name.substr(0, dot))].emplace_back(name.substr(dot));
+    }
+    closedir(d);
+    return it->second;
+}
+
 std::unique_ptr<Asset> ResourceStore::LoadFile(const std::string& path) {
-    auto tryExt = [&](auto& exts, auto make) -> std::unique_ptr<Asset> {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    const Listing& listing = ListingOf(folder);
+    auto known = listing.find(stem);
+    // Whether a file with the extension may be there: the listing says so,
+    // or the listing does not know the name at all.
+    auto mayExist = [&](std::string_view ext) {
+        if (known == listing.end()) return true;
+        const auto& exts = known->second;
+        return std::find(exts.begin(), exts.end(), ext) != exts.end();
+    };
+    auto readAs = [&](auto& exts, auto make) -> std::unique_ptr<Asset> {
         for (std::string_view ext : exts) {
+            if (!mayExist(ext)) continue;
             std::filesystem::path file = dataDir_ / (path + std::string(ext));
             files::ReadResult r = files::ReadFile(file);
             if (r.status == files::ReadStatus::Missing) continue;
@@ -117,24 +186,38 @@ std::unique_ptr<Asset> ResourceStore::LoadFile(const std::string& path) {
                 Log::Errorf("cannot read {}: {}", file.string(), r.error);
                 return nullptr;
             }
-            return make(file, std::move(r.content));
+            return make(std::move(file), std::move(r.content));
         }
         return nullptr;
     };
-    if (auto a = tryExt(kTextExt, [&](auto&, std::string c) {
+    // Clips and fonts are only named here; their files are read when used.
+    auto nameAs = [&](auto& exts, auto make) -> std::unique_ptr<Asset> {
+        for (std::string_view ext : exts) {
+            if (!mayExist(ext)) continue;
+            std::filesystem::path file = dataDir_ / (path + std::string(ext));
+            std::error_code ec;
+            if (known == listing.end() && !std::filesystem::is_regular_file(file, ec)) continue;
+            ++fileLoads_;
+            return make(std::move(file));
+        }
+        return nullptr;
+    };
+    if (auto a = readAs(kTextExt, [&](std::filesystem::path, std::string c) {
             return std::make_unique<TextAsset>(path, std::move(c));
         }))
         return a;
-    if (auto a = tryExt(kSpriteExt, [&](auto& f, std::string c) {
+    if (auto a = readAs(kSpriteExt, [&](std::filesystem::path f, std::string c) {
             auto [w, h] = PngSize(c);
-            return std::make_unique<Sprite>(path, f, w, h);
+            return std::make_unique<Sprite>(path, std::move(f), w, h);
         }))
         return a;
-    if (auto a = tryExt(kAudioExt, [&](auto& f, std::string c) {
-            return std::make_unique<AudioClip>(path, f, WavLength(c));
+    if (auto a = nameAs(kAudioExt, [&](std::filesystem::path f) {
+            return std::make_unique<AudioClip>(path, std::move(f));
         }))
         return a;
-    return tryExt(kFontExt, [&](auto& f, std::string) { return std::make_unique<Font>(path, f); });
+    return nameAs(kFontExt, [&](std::filesystem::path f) {
+        return std::make_unique<Font>(path, std::move(f));
+    });
 }
 
 Asset* Resources::Load(std::string_view path) {

@@ -8,6 +8,12 @@
 //
 // An asset is loaded once and keeps its identity for the whole run (pools
 // are keyed by it). A path with no asset gives null and is logged once.
+//
+// The store lists each data folder the first time it looks into it, so it
+// opens only files that exist; a name the listing does not know (a file
+// written after the folder was listed) is still looked for extension by
+// extension. Sound clips and fonts are not read when they load: a clip reads
+// its length from the file's header when first asked.
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +22,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -71,15 +78,24 @@ private:
 
 class AudioClip final : public Asset {
 public:
+    // The length is read from the file when first asked.
+    AudioClip(std::string path, std::filesystem::path file)
+        : Asset(std::move(path)), file_(std::move(file)) {}
     AudioClip(std::string path, std::filesystem::path file, float lengthSeconds)
-        : Asset(std::move(path)), file_(std::move(file)), length_(lengthSeconds) {}
+        : Asset(std::move(path)),
+          file_(std::move(file)),
+          length_(lengthSeconds),
+          lengthKnown_(true) {}
     AssetKind kind() const override { return AssetKind::Audio; }
     const std::filesystem::path& file() const { return file_; }
-    float length() const { return length_; }
+    // Seconds, from a PCM WAV header; 0 when the file cannot tell (read on
+    // the first call; an unreadable file is logged then).
+    float length() const;
 
 private:
     std::filesystem::path file_;
-    float length_;
+    mutable float length_ = 0.0f;
+    mutable bool lengthKnown_ = false;
 };
 
 class Font final : public Asset {
@@ -126,9 +142,15 @@ public:
     size_t fileLoads() const { return fileLoads_; }
 
 private:
+    // Extensions (".xml") of the files in one data folder, by name without
+    // extension.
+    using Listing = std::unordered_map<std::string, std::vector<std::string>>;
+
     std::unique_ptr<Asset> LoadFile(const std::string& path);
+    const Listing& ListingOf(const std::string& folder);
 
     std::filesystem::path dataDir_;
+    std::unordered_map<std::string, Listing> listings_;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
     std::vector<std::unique_ptr<Asset>> retired_;
     std::set<std::string, std::less<>> missing_;

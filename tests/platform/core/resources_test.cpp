@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
 #include "tests/support/engine_harness.h"
@@ -50,6 +53,72 @@ TEST_F(ResourcesTest, FilesLoadByPathWithoutExtensionOnce) {
     EXPECT_EQ(Resources::Load("Data/weapon"), text);
     EXPECT_NE(Resources::Load<engine::AudioClip>("Sound/lobby_bgm"), nullptr);
     EXPECT_EQ(h.engine().resources().fileLoads(), 2u);
+}
+
+TEST_F(ResourcesTest, KindsGoInOrderAndFilesWrittenAfterAListingAreFound) {
+    h.WriteData("Mixed/a.png", "not a picture");
+    h.WriteData("Mixed/a.xml", "<a/>");
+    h.WriteData("Mixed/b.ogg", "");
+    h.WriteData("Mixed/b.ttf", "");
+    h.WriteData("Mixed/c.d.txt", "dotted");
+    EXPECT_NE(Resources::Load<engine::TextAsset>("Mixed/a"), nullptr);  // text before sprite
+    EXPECT_NE(Resources::Load<engine::AudioClip>("Mixed/b"), nullptr);  // audio before font
+    EXPECT_EQ(Resources::Load<engine::TextAsset>("Mixed/c.d")->text(), "dotted");
+    EXPECT_EQ(Resources::Load("Mixed/a.xml"), nullptr);  // no extension in paths
+
+    h.WriteData("Mixed/late.json", "{}");  // the folder is listed already
+    h.WriteData("Mixed/late2.wav", "");
+    EXPECT_NE(Resources::Load<engine::TextAsset>("Mixed/late"), nullptr);
+    EXPECT_NE(Resources::Load<engine::AudioClip>("Mixed/late2"), nullptr);
+    EXPECT_EQ(Resources::Load("Mixed/never"), nullptr);
+}
+
+// 8 kHz 8-bit mono: a byte a sample. `extra` goes between the format and
+// the data chunks.
+std::string Wav(uint32_t dataBytes, const std::string& extra = {}) {
+    auto le32 = [](uint32_t v) {
+        std::string out(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            out[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    std::string fmt = std::string("\x01\x00\x01\x00", 4) + le32(8000) + le32(8000) +
+                      std::string("\x01\x00\x08\x00", 4);
+    return "RIFF" + le32(36 + dataBytes) + "WAVE" + "fmt " + le32(16) + fmt + extra + "data" +
+           le32(dataBytes) + std::string(dataBytes, '\x80');
+}
+
+TEST_F(ResourcesTest, ClipLengthsComeFromTheHeaderWhenFirstAsked) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"plain", Wav(4000), 0.5f},
+        {"after_an_odd_chunk", Wav(8000, "LIST" + std::string("\x03\0\0\0abc\0", 8)), 1.0f},
+        {"not_a_wav", "ID3 and then some", 0.0f},
+        {"damaged_chunk", Wav(100, "junk" + std::string("\xff\xff\xff\x7f", 4)), 0.0f},
+        {"cut_short", Wav(8000).substr(0, 30), 0.0f},
+    };
+    for (const Case& c : cases) h.WriteData(std::string("Sound/") + c.name + ".wav", c.bytes);
+    for (const Case& c : cases) {
+        auto* clip = Resources::Load<engine::AudioClip>(std::string("Sound/") + c.name);
+        ASSERT_NE(clip, nullptr) << c.name;
+        EXPECT_FLOAT_EQ(clip->length(), c.seconds) << c.name;
+    }
+
+    // Loading a clip reads nothing of it: what is there when it is first asked counts.
+    h.WriteData("Sound/later.wav", Wav(800));
+    auto* later = Resources::Load<engine::AudioClip>("Sound/later");
+    h.WriteData("Sound/later.wav", Wav(16000));
+    EXPECT_FLOAT_EQ(later->length(), 2.0f);
+    h.WriteData("Sound/gone.wav", Wav(800));
+    auto* gone = Resources::Load<engine::AudioClip>("Sound/gone");
+    std::filesystem::remove(h.dataDir() / "Sound/gone.wav");
+    testsupport::LogCapture log;
+    EXPECT_EQ(gone->length(), 0.0f);
+    EXPECT_TRUE(log.Contains("cannot read"));
 }
 
 TEST_F(ResourcesTest, MissingOrEscapingPathsAreNullAndLoggedOnce) {
