@@ -21,10 +21,12 @@ Canvas* ParentCanvas(const Canvas& c) {
 Canvas::Canvas() {
     ui_detail::EnsureFrameHooks();
     ui_detail::Canvases().push_back(this);
+    ui_detail::MarkLayoutDirty();
 }
 
 Canvas::~Canvas() {
     std::erase(ui_detail::Canvases(), this);
+    ui_detail::MarkLayoutDirty();
 }
 
 Canvas* Canvas::Of(const GameObject& go) {
@@ -103,7 +105,22 @@ void Canvas::ApplyScreenPlacement() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    ui_detail::UpdateCanvases();
+    ui_detail::UpdateCanvases(true);
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    renderMode_ = mode;
+    ui_detail::MarkLayoutDirty();
+}
+
+void Canvas::SetReferenceResolution(const glm::vec2& r) {
+    referenceResolution_ = r;
+    ui_detail::MarkLayoutDirty();
+}
+
+void Canvas::SetMatchWidthOrHeight(float m) {
+    match_ = m;
+    ui_detail::MarkLayoutDirty();
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ public:
     ~Canvas() override;
 
     RenderMode renderMode() const { return renderMode_; }
-    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    void SetRenderMode(RenderMode mode);
 
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
@@ -46,9 +46,9 @@ public:
     // Scaling of a root overlay canvas: the screen is matched to the
     // reference resolution by width (0), height (1) or in between.
     const glm::vec2& referenceResolution() const { return referenceResolution_; }
-    void SetReferenceResolution(const glm::vec2& r) { referenceResolution_ = r; }
+    void SetReferenceResolution(const glm::vec2& r);
     float matchWidthOrHeight() const { return match_; }
-    void SetMatchWidthOrHeight(float m) { match_ = m; }
+    void SetMatchWidthOrHeight(float m);
     // Screen pixels per canvas unit.
     float scaleFactor() const;
 

@@ -13,6 +13,12 @@ LayoutElement::LayoutElement() {
 LayoutElement::~LayoutElement() {
     ui_detail::RemoveLive(this);
 }
+void LayoutElement::OnEnable() {
+    ui_detail::MarkLayoutDirty();
+}
+void LayoutElement::OnDisable() {
+    ui_detail::MarkLayoutDirty();
+}
 
 glm::vec2 LayoutElement::PreferredSizeOf(const RectTransform& element) {
     const GameObject& go = *element.gameObject();
@@ -27,6 +33,21 @@ glm::vec2 LayoutElement::PreferredSizeOf(const RectTransform& element) {
         if (le->preferredHeight_ >= 0.0f) size.y = le->preferredHeight_;
     }
     return size;
+}
+
+void LayoutElement::SetIgnoreLayout(bool on) {
+    ignoreLayout_ = on;
+    ui_detail::MarkLayoutDirty();
+}
+
+void LayoutElement::SetPreferredWidth(float w) {
+    preferredWidth_ = w;
+    ui_detail::MarkLayoutDirty();
+}
+
+void LayoutElement::SetPreferredHeight(float h) {
+    preferredHeight_ = h;
+    ui_detail::MarkLayoutDirty();
 }
 
 }  // namespace engine

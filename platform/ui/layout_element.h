@@ -15,14 +15,16 @@ class LayoutElement final : public Behaviour {
 public:
     LayoutElement();
     ~LayoutElement() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     bool ignoreLayout() const { return ignoreLayout_; }
-    void SetIgnoreLayout(bool on) { ignoreLayout_ = on; }
+    void SetIgnoreLayout(bool on);
     // Negative: not set.
     float preferredWidth() const { return preferredWidth_; }
-    void SetPreferredWidth(float w) { preferredWidth_ = w; }
+    void SetPreferredWidth(float w);
     float preferredHeight() const { return preferredHeight_; }
-    void SetPreferredHeight(float h) { preferredHeight_ = h; }
+    void SetPreferredHeight(float h);
 
     static glm::vec2 PreferredSizeOf(const RectTransform& element);
 

@@ -30,6 +30,18 @@ ContentSizeFitter::ContentSizeFitter() {
 ContentSizeFitter::~ContentSizeFitter() {
     ui_detail::RemoveLive(this);
 }
+void LayoutGroup::OnEnable() {
+    ui_detail::MarkLayoutDirty();
+}
+void LayoutGroup::OnDisable() {
+    ui_detail::MarkLayoutDirty();
+}
+void ContentSizeFitter::OnEnable() {
+    ui_detail::MarkLayoutDirty();
+}
+void ContentSizeFitter::OnDisable() {
+    ui_detail::MarkLayoutDirty();
+}
 
 RectTransform* LayoutGroup::ownRect() const {
     return RectTransform::Of(*gameObject());
@@ -173,6 +185,62 @@ void ContentSizeFitter::Fit() {
         rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, need.x);
     if (vertical_ == FitMode::PreferredSize)
         rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, need.y);
+}
+
+void LayoutGroup::SetPadding(const Padding& p) {
+    padding_ = p;
+    ui_detail::MarkLayoutDirty();
+}
+
+void LayoutGroup::SetChildAlignment(TextAnchor a) {
+    alignment_ = a;
+    ui_detail::MarkLayoutDirty();
+}
+
+void HorizontalOrVerticalLayoutGroup::SetSpacing(float s) {
+    spacing_ = s;
+    ui_detail::MarkLayoutDirty();
+}
+
+void HorizontalOrVerticalLayoutGroup::SetChildControlWidth(bool on) {
+    controlWidth_ = on;
+    ui_detail::MarkLayoutDirty();
+}
+
+void HorizontalOrVerticalLayoutGroup::SetChildControlHeight(bool on) {
+    controlHeight_ = on;
+    ui_detail::MarkLayoutDirty();
+}
+
+void HorizontalOrVerticalLayoutGroup::SetChildForceExpand(bool on) {
+    forceExpand_ = on;
+    ui_detail::MarkLayoutDirty();
+}
+
+void GridLayoutGroup::SetCellSize(const glm::vec2& s) {
+    cellSize_ = s;
+    ui_detail::MarkLayoutDirty();
+}
+
+void GridLayoutGroup::SetSpacing(const glm::vec2& s) {
+    spacing_ = s;
+    ui_detail::MarkLayoutDirty();
+}
+
+void ContentSizeFitter::SetHorizontalFit(FitMode m) {
+    horizontal_ = m;
+    ui_detail::MarkLayoutDirty();
+}
+
+void ContentSizeFitter::SetVerticalFit(FitMode m) {
+    vertical_ = m;
+    ui_detail::MarkLayoutDirty();
+}
+
+void GridLayoutGroup::SetConstraint(Constraint c, int count) {
+    constraint_ = c;
+    constraintCount_ = count < 1 ? 1 : count;
+    ui_detail::MarkLayoutDirty();
 }
 
 }  // namespace engine

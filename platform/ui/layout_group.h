@@ -26,10 +26,10 @@ struct Padding {
 class LayoutGroup : public Behaviour {
 public:
     const Padding& padding() const { return padding_; }
-    void SetPadding(const Padding& p) { padding_ = p; }
+    void SetPadding(const Padding& p);
     // Where the children sit when they do not fill the group.
     TextAnchor childAlignment() const { return alignment_; }
-    void SetChildAlignment(TextAnchor a) { alignment_ = a; }
+    void SetChildAlignment(TextAnchor a);
 
     // The size the children need, padding included.
     virtual glm::vec2 PreferredSize() const = 0;
@@ -37,6 +37,8 @@ public:
     virtual void Arrange() = 0;
 
     ~LayoutGroup() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 protected:
     LayoutGroup();
@@ -59,16 +61,16 @@ private:
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float spacing() const { return spacing_; }
-    void SetSpacing(float s) { spacing_ = s; }
+    void SetSpacing(float s);
     // Controlled children get their preferred size along the group's axis
     // and fill the group across it; others keep their own size.
     bool childControlWidth() const { return controlWidth_; }
-    void SetChildControlWidth(bool on) { controlWidth_ = on; }
+    void SetChildControlWidth(bool on);
     bool childControlHeight() const { return controlHeight_; }
-    void SetChildControlHeight(bool on) { controlHeight_ = on; }
+    void SetChildControlHeight(bool on);
     // Along the group's axis, controlled children share the spare room.
     bool childForceExpand() const { return forceExpand_; }
-    void SetChildForceExpand(bool on) { forceExpand_ = on; }
+    void SetChildForceExpand(bool on);
 
     glm::vec2 PreferredSize() const override;
     void Arrange() override;
@@ -101,16 +103,13 @@ public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     const glm::vec2& cellSize() const { return cellSize_; }
-    void SetCellSize(const glm::vec2& s) { cellSize_ = s; }
+    void SetCellSize(const glm::vec2& s);
     const glm::vec2& spacing() const { return spacing_; }
-    void SetSpacing(const glm::vec2& s) { spacing_ = s; }
+    void SetSpacing(const glm::vec2& s);
     Constraint constraint() const { return constraint_; }
     int constraintCount() const { return constraintCount_; }
     // Counts below 1 count as 1.
-    void SetConstraint(Constraint c, int count = 1) {
-        constraint_ = c;
-        constraintCount_ = count < 1 ? 1 : count;
-    }
+    void SetConstraint(Constraint c, int count = 1);
 
     glm::vec2 PreferredSize() const override;
     void Arrange() override;
@@ -130,12 +129,14 @@ class ContentSizeFitter final : public Behaviour {
 public:
     enum class FitMode { Unconstrained, PreferredSize };
     FitMode horizontalFit() const { return horizontal_; }
-    void SetHorizontalFit(FitMode m) { horizontal_ = m; }
+    void SetHorizontalFit(FitMode m);
     FitMode verticalFit() const { return vertical_; }
-    void SetVerticalFit(FitMode m) { vertical_ = m; }
+    void SetVerticalFit(FitMode m);
 
     ContentSizeFitter();
     ~ContentSizeFitter() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     void Fit();
 

@@ -92,6 +92,7 @@ void RectTransform::ChangeKeepingPlacement(F&& change) {
     Saved saved;
     CollectDependents(*transform(), saved);
     change();
+    ui_detail::MarkLayoutDirty();
     SetAnchoredPosition(own);
     for (auto& [rt, pos] : saved) rt->SetAnchoredPosition(pos);
 }

@@ -17,6 +17,15 @@ ScrollRect::~ScrollRect() {
     ui_detail::RemoveLive(this);
 }
 
+void ScrollRect::OnEnable() {
+    ui_detail::MarkLayoutDirty();
+}
+
+void ScrollRect::OnDisable() {
+    dragging_ = false;
+    ui_detail::MarkLayoutDirty();
+}
+
 RectTransform* ScrollRect::viewport() const {
     if (RectTransform* v = viewport_.get()) return v;
     return RectTransform::Of(*gameObject());
@@ -106,6 +115,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
         !vp->ScreenToLocalPoint(glm::vec2(c->transform()->position()), pivot))
         return;
     dragging_ = true;
+    ui_detail::MarkLayoutDirty();
     dragPointer_ = e.pointerId;
     dragStartPointer_ = pointer;
     dragStartContent_ = pivot;
@@ -132,7 +142,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& e) {
-    if (e.pointerId == dragPointer_) dragging_ = false;
+    if (e.pointerId != dragPointer_) return;
+    dragging_ = false;
+    ui_detail::MarkLayoutDirty();  // clamped content is pulled back in
 }
 
 void ScrollRect::KeepContentInBounds() {
@@ -141,6 +153,31 @@ void ScrollRect::KeepContentInBounds() {
     if (!horizontal_) back.x = 0.0f;
     if (!vertical_) back.y = 0.0f;
     MoveContent(back);
+}
+
+void ScrollRect::SetContent(RectTransform* rt) {
+    content_ = rt;
+    ui_detail::MarkLayoutDirty();
+}
+
+void ScrollRect::SetViewport(RectTransform* rt) {
+    viewport_ = rt;
+    ui_detail::MarkLayoutDirty();
+}
+
+void ScrollRect::SetHorizontal(bool on) {
+    horizontal_ = on;
+    ui_detail::MarkLayoutDirty();
+}
+
+void ScrollRect::SetVertical(bool on) {
+    vertical_ = on;
+    ui_detail::MarkLayoutDirty();
+}
+
+void ScrollRect::SetMovementType(MovementType m) {
+    movement_ = m;
+    ui_detail::MarkLayoutDirty();
 }
 
 }  // namespace engine

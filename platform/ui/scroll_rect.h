@@ -30,17 +30,17 @@ public:
     ~ScrollRect() override;
 
     RectTransform* content() const { return content_.get(); }
-    void SetContent(RectTransform* rt) { content_ = rt; }
+    void SetContent(RectTransform* rt);
     // The scroll rect's own rectangle when not set.
     RectTransform* viewport() const;
-    void SetViewport(RectTransform* rt) { viewport_ = rt; }
+    void SetViewport(RectTransform* rt);
 
     bool horizontal() const { return horizontal_; }
-    void SetHorizontal(bool on) { horizontal_ = on; }
+    void SetHorizontal(bool on);
     bool vertical() const { return vertical_; }
-    void SetVertical(bool on) { vertical_ = on; }
+    void SetVertical(bool on);
     MovementType movementType() const { return movement_; }
-    void SetMovementType(MovementType m) { movement_ = m; }
+    void SetMovementType(MovementType m);
 
     float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }
@@ -56,7 +56,8 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
-    void OnDisable() override { dragging_ = false; }
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Keeps clamped content inside after layout changes (run by the canvas pass).
     void KeepContentInBounds();

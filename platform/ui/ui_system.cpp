@@ -12,6 +12,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/input.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/scroll_rect.h"
 
 namespace engine::ui_detail {
@@ -19,10 +20,39 @@ namespace {
 
 Engine* g_hooked = nullptr;
 
+// What the last canvas pass saw.
+struct LastPass {
+    bool dirty = true;
+    uint64_t version = 0;  // Transform::CurrentVersion() as it began
+    std::vector<Canvas*> roots;
+    glm::vec2 screen{0.0f};
+};
+LastPass g_last;
+
 void ResetStatics() {
     g_hooked = nullptr;
     Canvases().clear();
     EventSystems().clear();
+    g_last = {};
+}
+
+bool ChangedSince(const Transform& t, uint64_t version) {
+    if (t.version() > version) return true;
+    for (Transform* c : t.children())
+        if (c->gameObject()->activeInHierarchy() && ChangedSince(*c, version)) return true;
+    return false;
+}
+
+// Whether the pass can be left out: nothing it reads changed since the last.
+bool Unchanged(const std::vector<Canvas*>& roots, const glm::vec2& screen) {
+    if (g_last.dirty || roots != g_last.roots || screen != g_last.screen) return false;
+    for (Canvas* c : roots) {
+        // Above a root canvas only its screen placement depends on anything.
+        for (Transform* p = c->transform()->parent(); p; p = p->parent())
+            if (p->version() > g_last.version) return false;
+        if (ChangedSince(*c->transform(), g_last.version)) return false;
+    }
+    return true;
 }
 
 void CollectActive(Transform& t, std::vector<GameObject*>& out) {
@@ -55,13 +85,24 @@ void EnsureFrameHooks() {
     g_hooked = e;
     StaticReset::Register(&ResetStatics);
     e->AddHook(FramePhase::Input, &InputPhase);
-    e->AddHook(FramePhase::Render, &UpdateCanvases);
+    e->AddHook(FramePhase::Render, [] { UpdateCanvases(); });
 }
 
-void UpdateCanvases() {
+void MarkLayoutDirty() {
+    g_last.dirty = true;
+}
+
+void UpdateCanvases(bool force) {
     std::vector<Canvas*> roots;
     for (Canvas* c : Canvases())
         if (c->gameObject()->activeInHierarchy() && c->isRootCanvas()) roots.push_back(c);
+    glm::vec2 screen = Screen::size();
+    if (!force && Unchanged(roots, screen)) return;
+    // Changes the pass makes itself count for the next one.
+    g_last.dirty = false;
+    g_last.version = Transform::CurrentVersion();
+    g_last.roots = roots;
+    g_last.screen = screen;
     // Every active object under a root canvas, by its place in a depth-first walk.
     std::vector<GameObject*> walk;
     for (Canvas* c : roots) {

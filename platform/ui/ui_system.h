@@ -10,6 +10,7 @@
 // interface or the input is used, and go with that engine.
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -28,7 +29,16 @@ std::vector<Canvas*>& Canvases();
 std::vector<EventSystem*>& EventSystems();
 
 // Places root canvases on the screen, then lays out every active canvas.
-void UpdateCanvases();
+// Unless forced, it does nothing when nothing the layout reads changed
+// since the last pass: the active root canvases, the screen, the versions
+// of the transforms under them (and above them), and whatever else was
+// reported with MarkLayoutDirty. A pass that changed something itself is
+// followed by one more, so a layout that settles over passes still does.
+void UpdateCanvases(bool force = false);
+// A layout input that is not a transform changed: a rectangle's size,
+// anchors or pivot, a layout setting, a layout part made, ended, switched
+// on or off, a drag on a scroll list beginning or ending.
+void MarkLayoutDirty();
 
 // Live components of one kind, so the frame passes find them without
 // searching every object's components. Each kind adds itself when made and
@@ -41,10 +51,12 @@ std::vector<T*>& Live() {
 template <typename T>
 void AddLive(T* c) {
     Live<T>().push_back(c);
+    MarkLayoutDirty();
 }
 template <typename T>
 void RemoveLive(T* c) {
     std::erase(Live<T>(), c);
+    MarkLayoutDirty();
 }
 // The first live component of the kind on the object that passes the test.
 // For kinds that are few (layout parts), cheaper than searching the object.

@@ -98,6 +98,17 @@ void BM_CanvasPass(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasPass);
 
+// A whole frame in which nothing on the display changes: the canvas passes
+// find nothing to do.
+void BM_FrameWithNothingChanging(benchmark::State& state) {
+    engine::Engine eng(BenchConfig());
+    BuildDisplay();
+    eng.Step();
+    eng.Step();
+    for (auto _ : state) eng.Step();
+}
+BENCHMARK(BM_FrameWithNothingChanging);
+
 // A whole frame with two fingers held on the stick and the turn pad, moving.
 void BM_FrameWithTwoFingers(benchmark::State& state) {
     engine::Engine eng(BenchConfig());

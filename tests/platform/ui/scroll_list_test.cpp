@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 
 #include "platform/ui/layout_element.h"
@@ -90,6 +91,75 @@ TEST_F(ScrollListTest, DraggingScrollsWithinTheContentAndSetsTheNormalizedPositi
     for (int i = 2; i < 10; ++i) cells[i]->gameObject()->SetActive(false);
     h.Step();
     EXPECT_NEAR(cells[0]->screenRect().max().y, viewTop - 5, 1e-3f);
+}
+
+// Canvas passes leave out work when nothing changed; every kind of change
+// must still reach the layout by the next frame, without a forced pass.
+TEST_F(ScrollListTest, EveryKindOfChangeIsLaidOutByTheNextFrame) {
+    auto* column = content->gameObject()->GetComponent<engine::VerticalLayoutGroup>();
+    auto top = [this](int i) { return cells[static_cast<size_t>(i)]->screenRect().max().y; };
+    auto* first = cells[0]->gameObject()->AddComponent<engine::LayoutElement>();
+    RectTransform* canvas = RectTransform::Of(*GameObject::Find("C"));
+    RectTransform* added = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> laidOut;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, [&] { return top(2) == viewTop - 5 - 120; }},
+        {"a cell switched off", [&] { cells[1]->gameObject()->SetActive(false); },
+         [&] { return top(2) == viewTop - 5 - 60; }},
+        {"and on again", [&] { cells[1]->gameObject()->SetActive(true); },
+         [&] { return top(2) == viewTop - 5 - 120; }},
+        {"cells reordered", [&] { cells[9]->transform()->SetAsFirstSibling(); },
+         [&] { return top(9) == viewTop - 5 && top(0) == viewTop - 5 - 60; }},
+        {"and back", [&] { cells[9]->transform()->SetAsLastSibling(); },
+         [&] { return top(0) == viewTop - 5; }},
+        {"the spacing", [&] { column->SetSpacing(20); },
+         [&] { return top(1) == viewTop - 5 - 70; }},
+        {"a cell's size",
+         [&] {
+             cells[0]->SetSizeDelta({80, 100});
+         },
+         [&] { return top(1) == viewTop - 5 - 120; }},
+        {"a cell left out", [&] { first->SetIgnoreLayout(true); },
+         [&] { return top(1) == viewTop - 5; }},
+        {"its layout element off", [&] { first->SetEnabled(false); },
+         [&] { return top(1) == viewTop - 5 - 120; }},
+        {"a cell moved by hand",
+         [&] {
+             cells[3]->SetAnchoredPosition({40, -7});
+         },
+         [&] { return top(3) == viewTop - 5 - 120 - 2 * 70; }},
+        {"the group off, then a cell moved",
+         [&] {
+             column->SetEnabled(false);
+             cells[3]->SetAnchoredPosition({40, -7});
+         },
+         [&] { return top(3) != viewTop - 5 - 120 - 2 * 70; }},
+        {"the group on", [&] { column->SetEnabled(true); },
+         [&] { return top(3) == viewTop - 5 - 120 - 2 * 70; }},
+        {"a cell added",
+         [&] {
+             added = MakeRect("Extra", content->gameObject(), {0, 0}, {80, 50});
+         },
+         [&] { return added->screenRect().max().y == top(9) - 50 - 20; }},
+        {"the canvas moved by code",
+         [&] {
+             canvas->transform()->SetPosition({7, 7, 0});
+         },
+         [&] { return canvas->transform()->position() == glm::vec3(568, 320, 0); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        h.Step();
+        EXPECT_TRUE(c.laidOut()) << c.what;
+    }
+
+    engine::Destroy(cells[0]->gameObject());  // gone at the end of the frame
+    h.Step(2);
+    EXPECT_EQ(top(1), viewTop - 5);
 }
 
 TEST(LayoutGroupTest, GridAndRowPlaceTheirChildren) {
