@@ -139,6 +139,19 @@ Database::Database(std::filesystem::path path, Durability durability)
     auto connection = std::make_unique<Connection>(path_, durability_);
     UpgradeSchema(*connection);
     Release(std::move(connection));
+    // Opened only now that the file exists with its permissions, and before
+    // any load: opened under load it would wait behind the reads.
+    writes_.OpenWriter();
+}
+
+void Database::OpenReaders(size_t count) {
+    for (;;) {
+        {
+            std::lock_guard lock(pool_mutex_);
+            if (idle_.size() >= count) return;
+        }
+        Release(std::make_unique<Connection>(path_, durability_));
+    }
 }
 
 Database::~Database() = default;

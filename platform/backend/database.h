@@ -112,14 +112,14 @@ public:
                 if (connection) self->Release(std::move(connection));
             }
         } finish{this, connection};
-        connection->Exec("BEGIN");
+        connection->Prepare("BEGIN").Run();
         if constexpr (std::is_void_v<decltype(work(*connection))>) {
             work(*connection);
-            connection->Exec("COMMIT");
+            connection->Prepare("COMMIT").Run();
             finish.open = false;
         } else {
             auto result = work(*connection);
-            connection->Exec("COMMIT");
+            connection->Prepare("COMMIT").Run();
             finish.open = false;
             return result;
         }
@@ -143,6 +143,11 @@ public:
             return std::move(*result);
         }
     }
+
+    // Opens read connections until `count` are idle. A connection opened in
+    // the middle of a burst of requests waits for the file behind them, so a
+    // server opens one per request it serves at once before it serves any.
+    void OpenReaders(size_t count);
 
     // Writes waiting behind the group being committed.
     size_t QueuedWrites() const { return writes_.Queued(); }

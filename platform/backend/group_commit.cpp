@@ -21,6 +21,11 @@ GroupCommit::GroupCommit(std::function<std::unique_ptr<Connection>()> open)
 
 GroupCommit::~GroupCommit() = default;
 
+void GroupCommit::OpenWriter() {
+    std::lock_guard lock(mutex_);
+    if (!leading_) Writer();
+}
+
 size_t GroupCommit::Queued() const {
     std::lock_guard lock(mutex_);
     return queue_.size();

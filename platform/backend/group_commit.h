@@ -54,6 +54,10 @@ public:
         Submit(&write, [](void* w, Connection& c) { (*static_cast<Write*>(w))(c); });
     }
 
+    // Opens the writer connection now rather than at the first write. Throws
+    // what `open` throws.
+    void OpenWriter();
+
     // Writes queued behind the group under way (not counting that group).
     size_t Queued() const;
 
