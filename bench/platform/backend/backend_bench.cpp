@@ -6,8 +6,9 @@
 //     sharing commits;
 //   - the server: the same requests over loopback HTTP from N clients,
 // so that both meet the same load of the machine. Counters: requests per
-// second of each, their ratio (target >= 0.5) and the server's latency
-// percentiles (target p99 < 10 ms at 16 and 64 clients).
+// second of each, their ratio (target >= 0.5), the server's latency
+// percentiles (target p99 < 10 ms at 16 and 64 clients) and, to tell a stall
+// of the disk from one of the server, the p99 of one bare transaction.
 
 #include "platform/backend/database.h"
 #include "platform/backend/random_source.h"
@@ -139,15 +140,19 @@ public:
     double Run(int first, int count) {
         auto start = Clock::now();
         for (int i = first; i < first + count; ++i) {
+            auto t0 = Clock::now();
             db_.Exec("BEGIN IMMEDIATE");
             BareSqlite::Text(insert_, 1, rows_[static_cast<size_t>(i)].first);
             BareSqlite::Text(insert_, 2, rows_[static_cast<size_t>(i)].second);
             sqlite3_bind_int64(insert_, 3, i);
             BareSqlite::Step(insert_);
             db_.Exec("COMMIT");
+            latencies_ms.push_back(Since(t0) * 1000);
         }
         return Since(start);
     }
+
+    std::vector<double> latencies_ms;  // of each transaction
 
 private:
     BareSqlite db_;
@@ -174,6 +179,7 @@ public:
     double Run(int first, int count) {
         auto start = Clock::now();
         for (int i = first; i < first + count; ++i) {
+            auto t0 = Clock::now();
             std::string player = Hex32(i % players_, 'p');
             db_.Exec("BEGIN IMMEDIATE");
             for (auto& [k, v] : {std::pair<std::string, std::string>{"save", kSave},
@@ -186,9 +192,12 @@ public:
                 BareSqlite::Step(put_);
             }
             db_.Exec("COMMIT");
+            latencies_ms.push_back(Since(t0) * 1000);
         }
         return Since(start);
     }
+
+    std::vector<double> latencies_ms;  // of each transaction
 
 private:
     BareSqlite db_;
@@ -263,21 +272,23 @@ void RunSideBySide(benchmark::State& state, Bare& bare, int port, int clients,
         RunClients(port, clients, first, kPerRound, request, tally);
         if (round % 2 == 1) bareSeconds += bare.Run(first, kPerRound);
     }
-    auto& l = tally.latencies_ms;
-    std::sort(l.begin(), l.end());
-    auto percentile = [&](double p) {
+    auto percentile = [](std::vector<double>& l, double p) {
+        std::sort(l.begin(), l.end());
         return l[std::min(l.size() - 1, static_cast<size_t>(p * static_cast<double>(l.size())))];
     };
+    auto& l = tally.latencies_ms;
     double server = kRounds * kPerRound / tally.seconds;
     double sqlite = kRounds * kPerRound / bareSeconds;
     state.SetIterationTime(tally.seconds);
     state.counters["server_per_s"] = server;
     state.counters["sqlite_per_s"] = sqlite;
     state.counters["ratio"] = server / sqlite;
-    state.counters["p50_ms"] = percentile(0.50);
-    state.counters["p90_ms"] = percentile(0.90);
-    state.counters["p99_ms"] = percentile(0.99);
+    state.counters["p50_ms"] = percentile(l, 0.50);
+    state.counters["p90_ms"] = percentile(l, 0.90);
+    state.counters["p99_ms"] = percentile(l, 0.99);
     state.counters["max_ms"] = l.back();
+    // One bare transaction's p99: when the disk itself stalls, this shows it.
+    state.counters["sqlite_p99_ms"] = percentile(bare.latencies_ms, 0.99);
 }
 
 json LoginBody(const std::string& id) {
