@@ -77,12 +77,17 @@ public:
     // This engine's instance of T, made on first use.
     template <typename T>
     T& State() {
-        static const size_t slot = detail::NewStateSlot();
+        const size_t slot = StateSlot<T>();
         if (void* existing = states_.Find(slot)) return *static_cast<T*>(existing);
         if constexpr (std::is_constructible_v<T, Engine&>)
             return states_.Emplace<T>(slot, *this);
         else
             return states_.Emplace<T>(slot);
+    }
+    // This engine's instance of T if one was made, else null.
+    template <typename T>
+    T* FindState() {
+        return static_cast<T*>(states_.Find(StateSlot<T>()));
     }
     // The per-engine store itself (EngineLocal keeps its values there).
     detail::StateStore& states() { return states_; }
@@ -115,6 +120,11 @@ public:
     const EngineConfig& config() const { return config_; }
 
 private:
+    template <typename T>
+    static size_t StateSlot() {
+        static const size_t slot = detail::NewStateSlot();
+        return slot;
+    }
     void AdvanceTime();
     void RunHooks(FramePhase phase);
 

@@ -6,7 +6,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/static_reset.h"
 #include "platform/core/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -16,14 +15,6 @@
 
 namespace engine::ui_detail {
 namespace {
-
-Engine* g_hooked = nullptr;
-
-void ResetStatics() {
-    g_hooked = nullptr;
-    Canvases().clear();
-    EventSystems().clear();
-}
 
 void CollectActive(Transform& t, std::vector<GameObject*>& out) {
     if (!t.gameObject()->activeInHierarchy()) return;
@@ -37,25 +28,31 @@ void InputPhase() {
     if (EventSystem* es = EventSystem::current()) es->Process();
 }
 
+struct UiLists {
+    std::vector<Canvas*> canvases;
+    std::vector<EventSystem*> eventSystems;
+};
+
+// Made once per engine, by the first use of the interface or the input.
+struct UiFrameHooks {
+    explicit UiFrameHooks(Engine& e) {
+        e.AddHook(FramePhase::Input, &InputPhase);
+        e.AddHook(FramePhase::Render, &UpdateCanvases);
+    }
+};
+
 }  // namespace
 
 std::vector<Canvas*>& Canvases() {
-    static std::vector<Canvas*> all;
-    return all;
+    return Engine::Current().State<UiLists>().canvases;
 }
 
 std::vector<EventSystem*>& EventSystems() {
-    static std::vector<EventSystem*> all;
-    return all;
+    return Engine::Current().State<UiLists>().eventSystems;
 }
 
 void EnsureFrameHooks() {
-    Engine* e = Engine::CurrentOrNull();
-    if (!e || e == g_hooked) return;
-    g_hooked = e;
-    StaticReset::Register(&ResetStatics);
-    e->AddHook(FramePhase::Input, &InputPhase);
-    e->AddHook(FramePhase::Render, &UpdateCanvases);
+    if (Engine* e = Engine::CurrentOrNull()) e->State<UiFrameHooks>();
 }
 
 void UpdateCanvases() {

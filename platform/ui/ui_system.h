@@ -7,10 +7,13 @@
 // LateUpdate changed is in place before end-of-frame work and drawing.
 //
 // The hooks are added to the running engine the first time any part of the
-// interface or the input is used, and go with that engine.
+// interface or the input is used, and go with that engine, as do the lists
+// below: every engine has its own interface.
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/core/engine.h"
 
 namespace engine {
 
@@ -34,9 +37,12 @@ void UpdateCanvases();
 // searching every object's components. Each kind adds itself when made and
 // leaves when destroyed.
 template <typename T>
+struct LiveOf {
+    std::vector<T*> all;
+};
+template <typename T>
 std::vector<T*>& Live() {
-    static std::vector<T*> all;
-    return all;
+    return Engine::Current().State<LiveOf<T>>().all;
 }
 template <typename T>
 void AddLive(T* c) {

@@ -110,6 +110,9 @@ protected:
         limits.peerTimeoutMs = 3000;
         engine::Log::SetDebugEnabled(true);
         relayKind = kind;
+        testsupport::HarnessOptions options;
+        options.step = step;
+        h = std::make_unique<testsupport::EngineHarness>(options);
         if (kind == Relay::Loopback) {
             relay::EmbeddedOptions o;
             o.limits = limits;
@@ -124,9 +127,6 @@ protected:
             net = std::make_unique<relay::InProcessNetwork>(config);
             services::ServiceEndpoints::Set({"in-process", 1, "", true, false});
         }
-        testsupport::HarnessOptions options;
-        options.step = step;
-        h = std::make_unique<testsupport::EngineHarness>(options);
         if (net)
             NetworkManager::SetTransportFactory(
                 [this](const relay::ClientSettings&) { return net->NewTransport(); });
