@@ -2,9 +2,6 @@
 
 #include "hud/mission_cell_ui.h"
 #include "match/match_displays.h"
-#include "platform/core/static_reset.h"
-
-engine::Ref<IngameUI> IngameUI::_instance;
 
 namespace {
 
@@ -24,12 +21,7 @@ void HideLeftTop() {
 
 }  // namespace
 
-void IngameUI::ResetStatics() {
-    _instance.reset();
-}
-
 void IngameUI::Awake() {
-    engine::StaticReset::Register(&IngameUI::ResetStatics);
     _instance = this;
     MatchDisplays::SetReadMission(&ReadMission);
     MatchDisplays::SetRestoreMission(&RestoreMission);
@@ -37,7 +29,7 @@ void IngameUI::Awake() {
 }
 
 void IngameUI::OnDestroy() {
-    if (_instance == this) _instance.reset();
+    if (_instance == this) _instance = nullptr;
 }
 
 MissionCellUI* IngameUI::GetMissionUI() {

@@ -5,10 +5,7 @@
 
 #include "match/match_displays.h"
 #include "match/team_manager.h"
-#include "platform/core/static_reset.h"
 #include "platform/core/transform.h"
-
-engine::Ref<TeamScoreUI> TeamScoreUI::_instance;
 
 namespace {
 
@@ -27,23 +24,18 @@ void Draw(TEAM_TYPE team, engine::Text* text, engine::GameObject* bar) {
 
 }  // namespace
 
-void TeamScoreUI::ResetStatics() {
-    _instance.reset();
-}
-
 void TeamScoreUI::Awake() {
-    engine::StaticReset::Register(&TeamScoreUI::ResetStatics);
     _instance = this;
     MatchDisplays::SetRefreshTeamScore(&Refresh);
     ResetScore();
 }
 
 void TeamScoreUI::OnDestroy() {
-    if (_instance == this) _instance.reset();
+    if (_instance == this) _instance = nullptr;
 }
 
 TeamScoreUI* TeamScoreUI::Current() {
-    return _instance.get();
+    return _instance.value().get();
 }
 
 void TeamScoreUI::ResetScore() {

@@ -1,6 +1,6 @@
 #include "match/match_displays.h"
 
-#include "platform/core/static_reset.h"
+#include "platform/core/engine_local.h"
 
 namespace {
 
@@ -14,15 +14,10 @@ struct Slots {
     MatchDisplays::ActionFn createReposPopup = nullptr;
 };
 
-Slots g_slots;
-
-void ResetSlots() {
-    g_slots = Slots{};
-}
+engine::EngineLocal<Slots> g_slots;
 
 template <typename Fn>
 void Fill(Fn& slot, Fn fn) {
-    engine::StaticReset::Register(&ResetSlots);
     slot = fn;
 }
 
@@ -33,47 +28,47 @@ void Run(MatchDisplays::ActionFn fn) {
 }  // namespace
 
 void MatchDisplays::SetReadMission(ReadMissionFn fn) {
-    Fill(g_slots.readMission, fn);
+    Fill(g_slots->readMission, fn);
 }
 void MatchDisplays::SetRestoreMission(RestoreMissionFn fn) {
-    Fill(g_slots.restoreMission, fn);
+    Fill(g_slots->restoreMission, fn);
 }
 void MatchDisplays::SetHideLeftTop(ActionFn fn) {
-    Fill(g_slots.hideLeftTop, fn);
+    Fill(g_slots->hideLeftTop, fn);
 }
 void MatchDisplays::SetRefreshTeamScore(ActionFn fn) {
-    Fill(g_slots.refreshTeamScore, fn);
+    Fill(g_slots->refreshTeamScore, fn);
 }
 void MatchDisplays::SetSortTeamWait(ActionFn fn) {
-    Fill(g_slots.sortTeamWait, fn);
+    Fill(g_slots->sortTeamWait, fn);
 }
 void MatchDisplays::SetResetRankUI(ActionFn fn) {
-    Fill(g_slots.resetRankUI, fn);
+    Fill(g_slots->resetRankUI, fn);
 }
 void MatchDisplays::SetCreateReposPopup(ActionFn fn) {
-    Fill(g_slots.createReposPopup, fn);
+    Fill(g_slots->createReposPopup, fn);
 }
 
 std::optional<MissionProgress> MatchDisplays::ReadMission() {
-    return g_slots.readMission ? g_slots.readMission() : std::nullopt;
+    return g_slots->readMission ? g_slots->readMission() : std::nullopt;
 }
 
 void MatchDisplays::RestoreMission(const MissionData* mission, float value) {
-    if (g_slots.restoreMission) g_slots.restoreMission(mission, value);
+    if (g_slots->restoreMission) g_slots->restoreMission(mission, value);
 }
 
 void MatchDisplays::HideLeftTop() {
-    Run(g_slots.hideLeftTop);
+    Run(g_slots->hideLeftTop);
 }
 void MatchDisplays::RefreshTeamScore() {
-    Run(g_slots.refreshTeamScore);
+    Run(g_slots->refreshTeamScore);
 }
 void MatchDisplays::SortTeamWait() {
-    Run(g_slots.sortTeamWait);
+    Run(g_slots->sortTeamWait);
 }
 void MatchDisplays::ResetRankUI() {
-    Run(g_slots.resetRankUI);
+    Run(g_slots->resetRankUI);
 }
 void MatchDisplays::CreateReposPopup() {
-    Run(g_slots.createReposPopup);
+    Run(g_slots->createReposPopup);
 }

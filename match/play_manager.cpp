@@ -12,17 +12,9 @@
 #include "match/team_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 #include "profile/play_type_hook.h"
 
-engine::Ref<PlayManager> PlayManager::_instance;
-
-void PlayManager::ResetStatics() {
-    _instance.reset();
-}
-
 void PlayManager::Initialize() {
-    engine::StaticReset::Register(&PlayManager::ResetStatics);
     DataHooks::SetCurrentMode(&PlayManager::GetMode);
     PlayTypeHook::Set(&PlayManager::GetPlayType);
     if (_instance) return;
@@ -36,7 +28,7 @@ void PlayManager::Initialize() {
 }
 
 PlayManager* PlayManager::Self(const char* operation) {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     if (!self) engine::Log::Errorf("PlayManager::{} before Initialize", operation);
     return self;
 }
@@ -44,7 +36,7 @@ PlayManager* PlayManager::Self(const char* operation) {
 // ---------------------------------------------------------------- settings
 
 void PlayManager::SetMode(PLAY_MODE mode) {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     if (!self) {
         engine::Log::Errorf("PlayManager::SetMode({}) before Initialize", ToString(mode));
         return;
@@ -54,7 +46,7 @@ void PlayManager::SetMode(PLAY_MODE mode) {
 }
 
 PLAY_MODE PlayManager::GetMode() {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     return self ? self->_currentMode : PLAY_MODE::DEFAULT;
 }
 
@@ -66,7 +58,7 @@ void PlayManager::SetPlayType(PLAY_TYPE type) {
 }
 
 PLAY_TYPE PlayManager::GetPlayType() {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     return self ? self->_currentType : PLAY_TYPE::HUMAN;
 }
 

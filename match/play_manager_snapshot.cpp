@@ -54,7 +54,7 @@ void PlayManager::SavePlayerData() {
 }
 
 std::optional<RoomData> PlayManager::LoadPlayerData() {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     if (!self || !self->_saveData) return std::nullopt;
     MatchCharacter* player = MatchRoster::LocalPlayer();
     if (!player) {
@@ -87,6 +87,6 @@ void PlayManager::ResetPlayerData() {
 }
 
 bool PlayManager::HasPlayerData() {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     return self && self->_saveData.has_value();
 }

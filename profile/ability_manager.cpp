@@ -6,22 +6,12 @@
 
 #include "foundation/data/data_manager.h"
 #include "foundation/util/enum_values.h"
-#include "platform/core/static_reset.h"
 #include "profile/manager_holder.h"
 #include "profile/play_type_hook.h"
 #include "profile/saturating.h"
 #include "profile/user_manager.h"
 #include "profile/value_text.h"
 #include "profile/weapon_manager.h"
-
-const bool AbilityManager::_resetRegistered =
-    engine::StaticReset::Register(&AbilityManager::ResetStatics);
-
-void AbilityManager::ResetStatics() {
-    _instance.reset();
-    _zombieDic.Clear();
-    _humanDic.Clear();
-}
 
 void AbilityManager::Initialize() {
     if (_instance) return;
@@ -33,16 +23,16 @@ void AbilityManager::Clear() {
 }
 
 void AbilityManager::InitLevel() {
-    _zombieDic.Clear();
-    _humanDic.Clear();
+    _zombieDic->Clear();
+    _humanDic->Clear();
 }
 
 AbilityManager::LevelDic* AbilityManager::Dic(PLAY_TYPE pType) {
     switch (pType) {
         case PLAY_TYPE::HUMAN:
-            return &_humanDic;
+            return &*_humanDic;
         case PLAY_TYPE::ZOMBIE:
-            return &_zombieDic;
+            return &*_zombieDic;
     }
     return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "foundation/types/design_enums.h"
 #include "foundation/types/game_enums.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 namespace pugi {
@@ -67,12 +68,10 @@ public:
     static bool Load(pugi::xml_node root);
 
 private:
-    static void ResetStatics();
-    static const bool _resetRegistered;
     static LevelDic* Dic(PLAY_TYPE pType);
     static void ApplyToWeapons(PLAY_TYPE pType, ABILITY aType);
 
-    static inline engine::Ref<AbilityManager> _instance;
-    static inline LevelDic _zombieDic;
-    static inline LevelDic _humanDic;
+    static inline engine::EngineLocal<engine::Ref<AbilityManager>> _instance;
+    static inline engine::EngineLocal<LevelDic> _zombieDic;
+    static inline engine::EngineLocal<LevelDic> _humanDic;
 };

@@ -7,16 +7,13 @@
 // Header-only on purpose: registering it needs no link to the profile.
 
 #include "foundation/types/game_enums.h"
-#include "platform/core/static_reset.h"
+#include "platform/core/engine_local.h"
 
 class PlayTypeHook {
 public:
     using Fn = PLAY_TYPE (*)();
 
-    static void Set(Fn fn) {
-        engine::StaticReset::Register(&Clear);
-        Slot() = fn;
-    }
+    static void Set(Fn fn) { Slot() = fn; }
     static PLAY_TYPE Current() {
         Fn fn = Slot();
         return fn ? fn() : PLAY_TYPE::HUMAN;
@@ -25,7 +22,7 @@ public:
 private:
     static void Clear() { Slot() = nullptr; }
     static Fn& Slot() {
-        static Fn fn = nullptr;
+        static engine::EngineLocal<Fn> fn{nullptr};
         return fn;
     }
 };

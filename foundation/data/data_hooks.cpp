@@ -1,22 +1,14 @@
 #include "foundation/data/data_hooks.h"
 
-#include "platform/core/static_reset.h"
+#include "platform/core/engine_local.h"
 
 namespace {
 
-DataHooks::CurrentModeFn g_mode = nullptr;
-DataHooks::BotRecordIdsInMatchFn g_bots = nullptr;
-DataHooks::MountedWeaponFn g_mounted = nullptr;
+engine::EngineLocal<DataHooks::CurrentModeFn> g_mode{nullptr};
+engine::EngineLocal<DataHooks::BotRecordIdsInMatchFn> g_bots{nullptr};
+engine::EngineLocal<DataHooks::MountedWeaponFn> g_mounted{nullptr};
 
-void ResetHooks() {
-    g_mode = nullptr;
-    g_bots = nullptr;
-    g_mounted = nullptr;
-}
-
-void Remember() {
-    engine::StaticReset::Register(&ResetHooks);
-}
+void Remember() {}
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 #include "foundation/util/util.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 
 namespace {
 
@@ -128,18 +127,8 @@ std::optional<ParsedOptions> Parse(const std::string& text, std::string& error) 
 
 }  // namespace
 
-void OptionManager::ResetStatics() {
-    _instance.reset();
-    _enableBGM = _enableEffect = _enableGraphic = _enablePush = true;
-    _touchSensitivity = 0.5f;
-    _offset.clear();
-    _size.clear();
-    _musicSwitch = nullptr;
-}
-
 void OptionManager::Initialize() {
     if (_instance) return;
-    engine::StaticReset::Register(&ResetStatics);
     if (auto* existing = engine::FindObjectOfType<OptionManager>()) {
         _instance = existing;
     } else {
@@ -154,8 +143,8 @@ void OptionManager::Load() {
     StoredFileRead read = Util::ReadStoredFile(kFileName);
     if (read.status == StoredFileRead::Status::Missing ||
         read.status == StoredFileRead::Status::Empty) {
-        _offset.clear();
-        _size.clear();
+        _offset->clear();
+        _size->clear();
         return;
     }
     if (!read.ok()) {
@@ -261,6 +250,5 @@ glm::vec3 OptionManager::GetSize(CHANGEABLE_UI type) {
 }
 
 void OptionManager::SetMusicSwitchHandler(std::function<void(bool)> handler) {
-    engine::StaticReset::Register(&ResetStatics);
     _musicSwitch = std::move(handler);
 }

@@ -19,6 +19,7 @@
 
 #include "foundation/types/game_enums.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 
 class OptionManager : public engine::Behaviour {
 public:
@@ -64,16 +65,15 @@ public:
 
 private:
     using Layout = std::vector<std::pair<CHANGEABLE_UI, glm::vec3>>;  // in first-stored order
-    static void ResetStatics();
     static void Store(Layout& layout, CHANGEABLE_UI type, const glm::vec3& v);
 
-    static inline engine::Ref<OptionManager> _instance;
-    static inline bool _enableBGM = true;
-    static inline bool _enableEffect = true;
-    static inline bool _enableGraphic = true;
-    static inline bool _enablePush = true;
-    static inline float _touchSensitivity = 0.5f;
-    static inline Layout _offset;
-    static inline Layout _size;
-    static inline std::function<void(bool)> _musicSwitch;
+    static inline engine::EngineLocal<engine::Ref<OptionManager>> _instance;
+    static inline engine::EngineLocal<bool> _enableBGM{true};
+    static inline engine::EngineLocal<bool> _enableEffect{true};
+    static inline engine::EngineLocal<bool> _enableGraphic{true};
+    static inline engine::EngineLocal<bool> _enablePush{true};
+    static inline engine::EngineLocal<float> _touchSensitivity{0.5f};
+    static inline engine::EngineLocal<Layout> _offset;
+    static inline engine::EngineLocal<Layout> _size;
+    static inline engine::EngineLocal<std::function<void(bool)>> _musicSwitch;
 };

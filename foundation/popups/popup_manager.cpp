@@ -3,20 +3,11 @@
 #include "foundation/popups/ok_cancel_ui.h"
 #include "foundation/resources/resource_manager.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 
-void PopupManager::ResetStatics() {
-    _instance.reset();
-    _loadingUI.reset();
-    _shopSetup = nullptr;
-    _achievementSetup = nullptr;
-}
-
 void PopupManager::Initialize() {
     if (_instance) return;
-    engine::StaticReset::Register(&ResetStatics);
     if (auto* existing = engine::FindObjectOfType<PopupManager>()) {
         _instance = existing;
         return;
@@ -32,12 +23,10 @@ PopupManager& PopupManager::Self() {
 }
 
 void PopupManager::SetShopSetup(ShopSetup setup) {
-    engine::StaticReset::Register(&ResetStatics);
     _shopSetup = std::move(setup);
 }
 
 void PopupManager::SetAchievementRewardSetup(AchievementRewardSetup setup) {
-    engine::StaticReset::Register(&ResetStatics);
     _achievementSetup = std::move(setup);
 }
 
@@ -151,7 +140,7 @@ void PopupManager::Popup(engine::GameObject* ui) {
 
 void PopupManager::EnableLoadingUI(const std::string& text) {
     PopupManager& self = Self();
-    engine::GameObject* overlay = _loadingUI.get();
+    engine::GameObject* overlay = _loadingUI.value().get();
     if (!overlay) {
         auto* tmpl =
             dynamic_cast<const engine::Template*>(ResourceManager::LoadObject("UI/LoadingUI"));
@@ -171,12 +160,12 @@ void PopupManager::EnableLoadingUI(const std::string& text) {
 }
 
 void PopupManager::DisableLoadingUI() {
-    if (engine::GameObject* overlay = _loadingUI.get()) overlay->SetActive(false);
+    if (engine::GameObject* overlay = _loadingUI.value().get()) overlay->SetActive(false);
 }
 
 bool PopupManager::Back() {
     PopupManager& self = Self();
-    engine::GameObject* overlay = _loadingUI.get();
+    engine::GameObject* overlay = _loadingUI.value().get();
     bool overlayShown = overlay && overlay->activeInHierarchy();
     if (self._popupList.empty()) return overlayShown;
     engine::GameObject* top = self._popupList.back().get();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 
 namespace engine {
 namespace {
@@ -37,7 +36,6 @@ Engine::~Engine() {
     delete world_;
     world_ = nullptr;
     states_.Clear();
-    StaticReset::RunAll();
     t_current = before == this ? nullptr : before;
 }
 

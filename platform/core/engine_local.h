@@ -9,7 +9,10 @@
 //
 //   _food += 10;                      // the current engine's copy
 //   _instance->Refresh();             // through a Ref or pointer member
+//   *_exp = {1000, 1000, 1000};       // the value itself
 //   _collectionList->push_back(3);    // members of a class value
+//   _onChanged(true);                 // a function value is called
+//   _onChanged(true);                 // a function value is called
 //
 // Each engine's copy starts as a copy of the initial value (a value that
 // cannot be copied starts default-made), made on first use, and goes with the engine (after its
@@ -18,6 +21,8 @@
 #include <cstddef>
 #include <type_traits>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "platform/core/engine.h"
 
@@ -54,8 +59,14 @@ public:
     }
 
     operator T&() const { return value(); }
-    T& operator*() const { return value(); }
-    // A Ref or pointer value is followed; any other value is reached.
+    // A Ref or pointer value is followed; any other value is reached (use
+    // value() for the Ref or pointer itself).
+    decltype(auto) operator*() const {
+        if constexpr (detail::PointerLike<T>)
+            return *value();
+        else
+            return (value());
+    }
     decltype(auto) operator->() const {
         if constexpr (detail::PointerLike<T>)
             return (value());
@@ -87,6 +98,9 @@ public:
     T operator++(int) { return value()++; }
     T operator--(int) { return value()--; }
 
+    template <typename... Args>
+    requires std::is_invocable_v<T&, Args...>
+    decltype(auto) operator()(Args&&... args) const { return value()(std::forward<Args>(args)...); }
     template <typename K>
     requires requires(T& t, K&& k) { t[std::forward<K>(k)]; }
     decltype(auto) operator[](K&& key) const { return value()[std::forward<K>(key)]; }
@@ -95,9 +109,25 @@ public:
     auto end() const requires requires(T& t) { t.end(); }
     { return value().end(); }
 
+    template <typename U>
+    requires(!std::is_same_v<std::remove_cvref_t<U>, EngineLocal> &&
+             requires(const T& t, const U& u) { t == u; }) friend bool
+    operator==(const EngineLocal& a, const U& b) {
+        return a.value() == b;
+    }
+
 private:
     size_t slot_;
     T initial_{};
 };
 
 }  // namespace engine
+
+// Log lines and messages format the current engine's value.
+template <typename T, typename Char>
+struct fmt::formatter<engine::EngineLocal<T>, Char> : fmt::formatter<T, Char> {
+    template <typename Context>
+    auto format(const engine::EngineLocal<T>& v, Context& ctx) const {
+        return fmt::formatter<T, Char>::format(v.value(), ctx);
+    }
+};

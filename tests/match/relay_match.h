@@ -113,6 +113,7 @@ protected:
         testsupport::HarnessOptions options;
         options.step = step;
         h = std::make_unique<testsupport::EngineHarness>(options);
+        MatchRoster::Set(&roster);
         if (kind == Relay::Loopback) {
             relay::EmbeddedOptions o;
             o.limits = limits;

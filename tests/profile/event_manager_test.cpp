@@ -71,9 +71,9 @@ TEST_F(SaleEvents, TheFifthMatchStartsAStarterOffer) {
     ASSERT_TRUE(EventManager::CheckCurrentEvent(true));
     ASSERT_EQ(EventManager::GetCurrentData(), Offer(1));
     EXPECT_EQ(EventManager::_shopData->_index, 11);
-    ASSERT_EQ(EventManager::_skinData.size(), 1u);
+    ASSERT_EQ(EventManager::_skinData->size(), 1u);
     EXPECT_EQ(EventManager::_skinData[0]->_id, 2);
-    ASSERT_EQ(EventManager::_weaponData.size(), 1u);
+    ASSERT_EQ(EventManager::_weaponData->size(), 1u);
     EXPECT_EQ(EventManager::_weaponData[0]->_id, 4101);
     EXPECT_EQ(StoredText("e_s.dat"),
               "<save><event time=\"" + std::to_string(Now()) + "\" id=\"1\"/></save>");
@@ -110,7 +110,7 @@ TEST_F(SaleEvents, AnOfferIsCurrentOnlyWhileSellableAndUnowned) {
     for (int id : {3, 4, 5}) {
         EventManager::SetCurrentData(Offer(id));
         EXPECT_EQ(EventManager::GetCurrentData(), nullptr) << id;
-        EXPECT_TRUE(EventManager::_skinData.empty() && EventManager::_weaponData.empty()) << id;
+        EXPECT_TRUE(EventManager::_skinData->empty() && EventManager::_weaponData->empty()) << id;
     }
     EnterLobby();
     Plays(5);
