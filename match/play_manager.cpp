@@ -1,6 +1,5 @@
 #include "match/play_manager.h"
 
-#include "foundation/data/data_hooks.h"
 #include "foundation/data/data_manager.h"
 #include "foundation/types/enum_names.h"
 #include "match/match_character.h"
@@ -12,11 +11,8 @@
 #include "match/team_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "profile/play_type_hook.h"
 
 void PlayManager::Initialize() {
-    DataHooks::SetCurrentMode(&PlayManager::GetMode);
-    PlayTypeHook::Set(&PlayManager::GetPlayType);
     if (_instance) return;
     PlayManager* manager = engine::FindObjectOfType<PlayManager>();
     if (!manager) {

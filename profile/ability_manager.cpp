@@ -6,8 +6,8 @@
 
 #include "foundation/data/data_manager.h"
 #include "foundation/util/enum_values.h"
+#include "match/play_manager.h"
 #include "profile/manager_holder.h"
-#include "profile/play_type_hook.h"
 #include "profile/saturating.h"
 #include "profile/user_manager.h"
 #include "profile/value_text.h"
@@ -55,7 +55,7 @@ bool AbilityManager::IsWeaponAbility(ABILITY type) {
 }
 
 int AbilityManager::GetLevel(ABILITY type) {
-    return GetLevel(PlayTypeHook::Current(), type);
+    return GetLevel(PlayManager::GetPlayType(), type);
 }
 
 int AbilityManager::GetLevel(PLAY_TYPE pType, ABILITY aType) {
@@ -66,7 +66,7 @@ int AbilityManager::GetLevel(PLAY_TYPE pType, ABILITY aType) {
 }
 
 void AbilityManager::SetLevel(ABILITY type, int level) {
-    SetLevel(PlayTypeHook::Current(), type, level);
+    SetLevel(PlayManager::GetPlayType(), type, level);
 }
 
 void AbilityManager::SetLevel(PLAY_TYPE pType, ABILITY aType, int level) {
@@ -88,12 +88,12 @@ void AbilityManager::LevelUp(PLAY_TYPE pType, ABILITY aType) {
 void AbilityManager::ApplyToWeapons(PLAY_TYPE pType, ABILITY aType) {
     // Without this a bought weapon ability would only count after the next
     // profile load; the fold gives the same levels the load would.
-    if (pType == PlayTypeHook::Current() && IsWeaponAbility(aType))
+    if (pType == PlayManager::GetPlayType() && IsWeaponAbility(aType))
         WeaponManager::UpgradeSyncWithAbility();
 }
 
 float AbilityManager::GetValue(ABILITY type) {
-    return GetValue(PlayTypeHook::Current(), type);
+    return GetValue(PlayManager::GetPlayType(), type);
 }
 
 float AbilityManager::GetValue(PLAY_TYPE pType, ABILITY aType) {
@@ -108,7 +108,7 @@ float AbilityManager::GetValue(PLAY_TYPE pType, ABILITY aType) {
 }
 
 const AbilityManager::LevelDic* AbilityManager::GetLevelDic() {
-    return GetLevelDic(PlayTypeHook::Current());
+    return GetLevelDic(PlayManager::GetPlayType());
 }
 
 const AbilityManager::LevelDic* AbilityManager::GetLevelDic(PLAY_TYPE pType) {

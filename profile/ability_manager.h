@@ -4,7 +4,7 @@
 // Nine human abilities (AR, SMG, SR, SG, HG, GRENADE_MASTERY, RPG_MASTERY,
 // HG_TIME, HG_POWER) act as weapon upgrade levels instead and read 0 here.
 //
-// The current play type is the match settings' (PlayTypeHook). One holder
+// The current play type is the match settings' (PlayManager). One holder
 // object "AbilityManager" kept across scenes; the state is class-wide and
 // part of the profile (sections "ability_list", "zombie_ability_list").
 // Nothing here saves except Save().

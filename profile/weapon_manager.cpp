@@ -5,7 +5,6 @@
 
 #include <pugixml.hpp>
 
-#include "foundation/data/data_hooks.h"
 #include "foundation/data/data_manager.h"
 #include "foundation/util/enum_values.h"
 #include "profile/manager_holder.h"
@@ -32,12 +31,7 @@ bool IsPlayableClass(WEAPON_DETAIL type) {
 
 }  // namespace
 
-void WeaponManager::RegisterHooks() {
-    DataHooks::SetMountedWeapon(&WeaponManager::GetMountedData);
-}
-
 void WeaponManager::Initialize() {
-    RegisterHooks();
     if (_instance) return;
     _instance = FindOrCreateHolder<WeaponManager>("WeaponManager");
 }
@@ -45,7 +39,6 @@ void WeaponManager::Initialize() {
 // --- profile: reset, save, load ---
 
 void WeaponManager::Clear() {
-    RegisterHooks();
     InitMount();
     InitUpgrade();
     InitCollection();
@@ -96,7 +89,6 @@ void WeaponManager::SaveCollectoin(pugi::xml_node root) {
 }
 
 bool WeaponManager::Load(pugi::xml_node root) {
-    RegisterHooks();
     bool collection = LoadCollection(root);
     bool upgrade = LoadUpgrade(root);
     bool mount = LoadMount(root);
@@ -149,7 +141,6 @@ bool WeaponManager::LoadMount(pugi::xml_node root) {
 // --- ownership and mounting ---
 
 const WeaponData* WeaponManager::Mount(int id) {
-    RegisterHooks();
     const WeaponData* weapon = DataManager::GetWeaponData(id);
     if (!weapon) return nullptr;
     _mountedDic->InsertOrAssign(weapon->_detail, id);

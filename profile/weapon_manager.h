@@ -207,7 +207,6 @@ public:
                                    bool inUpgrade, bool inAbility, bool inSkin);
 
 private:
-    static void RegisterHooks();
     static void SaveMount(pugi::xml_node root);
     static void SaveCollectoin(pugi::xml_node root);
     static bool LoadCollection(pugi::xml_node root);
