@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "match/match_displays.h"
 #include "match/team_manager.h"
 #include "platform/core/transform.h"
 
 namespace {
-
-void Refresh() {
-    if (TeamScoreUI* panel = TeamScoreUI::Current()) panel->ResetScore();
-}
 
 void Draw(TEAM_TYPE team, engine::Text* text, engine::GameObject* bar) {
     int score = TeamManager::GetTeamScore(team);
@@ -26,7 +21,6 @@ void Draw(TEAM_TYPE team, engine::Text* text, engine::GameObject* bar) {
 
 void TeamScoreUI::Awake() {
     _instance = this;
-    MatchDisplays::SetRefreshTeamScore(&Refresh);
     ResetScore();
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "match/match_character.h"
-#include "match/match_displays.h"
 #include "match/match_roster.h"
 #include "match/team_manager.h"
 #include "platform/core/game_object.h"
@@ -13,11 +12,6 @@ const glm::vec4 TeamWaitUI::MY_COLOR{0.996f, 0.9058f, 0.0f, 1.0f};
 const glm::vec4 TeamWaitUI::OTHERS_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 
 namespace {
-
-void SortWhenShown() {
-    TeamWaitUI* panel = TeamWaitUI::Current();
-    if (panel && panel->gameObject()->activeInHierarchy()) panel->TeamSort();
-}
 
 // Writes the name into the next free row; false when the list is full.
 bool Fill(std::vector<engine::Ref<engine::Text>>& rows, size_t& used, const std::string& name,
@@ -35,7 +29,6 @@ bool Fill(std::vector<engine::Ref<engine::Text>>& rows, size_t& used, const std:
 
 void TeamWaitUI::Awake() {
     _instance = this;
-    MatchDisplays::SetSortTeamWait(&SortWhenShown);
 }
 
 void TeamWaitUI::OnDestroy() {

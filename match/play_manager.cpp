@@ -3,7 +3,7 @@
 #include "foundation/data/data_manager.h"
 #include "foundation/types/enum_names.h"
 #include "match/match_character.h"
-#include "match/match_displays.h"
+#include "match/match_mission.h"
 #include "match/match_protocol.h"
 #include "match/match_roster.h"
 #include "match/network_manager.h"
@@ -11,6 +11,7 @@
 #include "match/team_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "scenes/play_scene.h"
 
 void PlayManager::Initialize() {
     if (_instance) return;
@@ -120,6 +121,7 @@ void PlayManager::New() {
     self->_reposCount = 0;
     self->_weaponKillCount.Clear();
     self->_endSent = false;
+    MatchMission::Reset();
 }
 
 void PlayManager::UpdateTime(float time) {
@@ -161,7 +163,7 @@ void PlayManager::Rebirth(int rebirthCount) {
     if (GetMode() == PLAY_MODE::TEAM_POINT) {
         if (MatchRoster* roster = MatchRoster::Get()) roster->Rebirth();
     } else {
-        MatchDisplays::CreateReposPopup();
+        PlayScene::CreateReposPopup();
     }
 }
 

@@ -43,7 +43,7 @@ public:
     static bool RoomTimeType();
     static int GetTeamCount() { return 2; }
 
-    // Resets the match counters (a new play scene).
+    // Resets the match counters and the mission (a new play scene).
     static void New();
     // Adds the frame time; in TIMELIMIT the local player dies at the limit.
     static void UpdateTime(float time);

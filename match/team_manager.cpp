@@ -1,8 +1,8 @@
 #include "match/team_manager.h"
 
 #include "foundation/strings/string_manager.h"
+#include "hud/team_score_ui.h"
 #include "match/match_character.h"
-#include "match/match_displays.h"
 #include "match/match_roster.h"
 #include "match/network_manager.h"
 #include "match/play_manager.h"
@@ -67,7 +67,7 @@ int TeamManager::GetDealtTeam(size_t index) {
 
 void TeamManager::AddTeamScore(TEAM_TYPE team, int score) {
     _teamScore[team] = GetTeamScore(team) + score;
-    MatchDisplays::RefreshTeamScore();
+    if (TeamScoreUI* panel = TeamScoreUI::Current()) panel->ResetScore();
 }
 
 void TeamManager::AddTeamScore(int teamNumber, int score) {
@@ -76,7 +76,7 @@ void TeamManager::AddTeamScore(int teamNumber, int score) {
 
 void TeamManager::SetTeamScore(TEAM_TYPE team, int score) {
     _teamScore[team] = score;
-    MatchDisplays::RefreshTeamScore();
+    if (TeamScoreUI* panel = TeamScoreUI::Current()) panel->ResetScore();
 }
 
 int TeamManager::GetTeamScore(TEAM_TYPE team) {
