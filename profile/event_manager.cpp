@@ -1,4 +1,5 @@
 #include "profile/event_manager.h"
+#include "lobby/purchase_event_ui.h"
 #include "profile/saturating.h"
 
 #include <sstream>
@@ -15,10 +16,6 @@
 #include "profile/user_manager.h"
 #include "profile/value_text.h"
 #include "profile/weapon_manager.h"
-
-void EventManager::SetPopupSetup(PopupSetup setup) {
-    _popupSetup = std::move(setup);
-}
 
 void EventManager::Awake() {
     _instance = this;
@@ -106,7 +103,7 @@ void EventManager::ShowEventPopup() {
         return;
     }
     engine::GameObject* popup = engine::Instantiate(tmpl);
-    if (_popupSetup) _popupSetup(*popup);
+    if (auto* ui = popup->GetComponent<PurchaseEventUI>()) ui->Initialize();
     PopupManager::Popup(popup);
 }
 

@@ -37,8 +37,6 @@ public:
 
     // The offer screen's set-up of a fresh popup (the lobby's offer panel
     // fills it from the current offer); registered by the lobby.
-    using PopupSetup = std::function<void(engine::GameObject& popup)>;
-    static void SetPopupSetup(PopupSetup setup);
 
     void Awake() override;
     // The lobby's first frame: start time 0, Load (writing a fresh file when
@@ -78,5 +76,4 @@ private:
     static inline engine::EngineLocal<engine::Ref<EventManager>> _instance;
     static inline engine::EngineLocal<const PurchaseEventData*> _currentData{nullptr};
     static inline engine::EngineLocal<int64_t> _startTime{0};
-    static inline engine::EngineLocal<PopupSetup> _popupSetup;
 };

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include "foundation/sound/sound_manager.h"
 #include "foundation/util/util.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -197,7 +198,10 @@ void OptionManager::Save() {
 
 void OptionManager::EnableBGM(bool on) {
     _enableBGM = on;
-    if (_musicSwitch) _musicSwitch(on);
+    if (on)
+        SoundManager::PlayBGM(SoundManager::bgmPath(), SoundManager::bgmLoop());
+    else
+        SoundManager::StopBGM();
     Save();
 }
 
@@ -247,8 +251,4 @@ glm::vec3 OptionManager::GetSize(CHANGEABLE_UI type) {
     for (auto& [t, v] : _size)
         if (t == type) return v;
     return glm::vec3(1.0f);
-}
-
-void OptionManager::SetMusicSwitchHandler(std::function<void(bool)> handler) {
-    _musicSwitch = std::move(handler);
 }

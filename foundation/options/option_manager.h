@@ -10,7 +10,6 @@
 // the layout editor can produce, so a bad file cannot make the controls
 // unusable.
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,10 +55,6 @@ public:
     static void SetSize(CHANGEABLE_UI type, float x, float y, float z);
     static glm::vec3 GetSize(CHANGEABLE_UI type);
 
-    // The sound manager plays or stops the music when the music switch
-    // changes; it registers itself here (it sits above the options).
-    static void SetMusicSwitchHandler(std::function<void(bool on)> handler);
-
     // The file's text for the current values.
     static std::string ToText();
 
@@ -75,5 +70,4 @@ private:
     static inline engine::EngineLocal<float> _touchSensitivity{0.5f};
     static inline engine::EngineLocal<Layout> _offset;
     static inline engine::EngineLocal<Layout> _size;
-    static inline engine::EngineLocal<std::function<void(bool)>> _musicSwitch;
 };

@@ -2,6 +2,8 @@
 
 #include "foundation/popups/ok_cancel_ui.h"
 #include "foundation/resources/resource_manager.h"
+#include "lobby/achievement_reward_ui.h"
+#include "lobby/shop_ui.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -20,14 +22,6 @@ void PopupManager::Initialize() {
 PopupManager& PopupManager::Self() {
     Initialize();
     return *_instance;
-}
-
-void PopupManager::SetShopSetup(ShopSetup setup) {
-    _shopSetup = std::move(setup);
-}
-
-void PopupManager::SetAchievementRewardSetup(AchievementRewardSetup setup) {
-    _achievementSetup = std::move(setup);
 }
 
 int PopupManager::SortOrderOf(engine::GameObject* go) {
@@ -109,7 +103,7 @@ void PopupManager::ShopOpen(const std::string& tab) {
     engine::GameObject* copy = self.Show(self._shopUI, "UI/ShopUI");
     if (!copy) return;
     Place(copy);
-    if (_shopSetup) _shopSetup(*copy, tab);
+    if (auto* shop = copy->GetComponent<ShopUI>()) shop->Initialize(tab);
     Popup(copy);
 }
 
@@ -126,7 +120,8 @@ void PopupManager::AchievementRewardPopup(int id, const std::string& name, int64
     PopupManager& self = Self();
     engine::GameObject* copy = self.Show(self._achievementRewardUI, "UI/AchievementRewardUI");
     if (!copy) return;
-    if (_achievementSetup) _achievementSetup(*copy, id, name, reward, std::move(callback));
+    if (auto* ui = copy->GetComponent<AchievementRewardUI>())
+        ui->Initialize(id, name, reward, std::move(callback));
     Place(copy);
     Popup(copy);
 }

@@ -44,15 +44,6 @@ public:
     int GetCount() const { return static_cast<int>(_popupList.size()); }
     int lastSortIndex() const { return _lastSortIndex; }
 
-    // The shop and the achievement reward belong to the lobby, which fills
-    // them through these (set when the lobby's interface is registered).
-    using ShopSetup = std::function<void(engine::GameObject& popup, const std::string& tab)>;
-    using AchievementRewardSetup =
-        std::function<void(engine::GameObject& popup, int id, const std::string& name,
-                           int64_t reward, PopupCallback callback)>;
-    static void SetShopSetup(ShopSetup setup);
-    static void SetAchievementRewardSetup(AchievementRewardSetup setup);
-
     void Update() override;
 
 private:
@@ -73,6 +64,4 @@ private:
     static inline engine::EngineLocal<engine::Ref<engine::GameObject>> _loadingUI;
     std::vector<engine::Ref<engine::GameObject>> _popupList;
     int _lastSortIndex = kFirstSortIndex;
-    static inline engine::EngineLocal<ShopSetup> _shopSetup;
-    static inline engine::EngineLocal<AchievementRewardSetup> _achievementSetup;
 };

@@ -25,12 +25,6 @@ void SoundManager::Initialize() {
         engine::FramePhase::EndOfFrame, [ref = engine::Ref<SoundManager>(self)] {
             if (SoundManager* s = ref.get()) s->ClearPlayedClips();
         });
-    OptionManager::SetMusicSwitchHandler([](bool on) {
-        if (on)
-            PlayBGM(_bgmPath, _bgmLoop);
-        else
-            StopBGM();
-    });
 }
 
 void SoundManager::OnDestroy() {

@@ -13,6 +13,12 @@
 
 namespace {
 
+// Notes the name of the window it is on when that window opens.
+struct ShownNote : engine::Behaviour {
+    std::vector<std::string>* shown = nullptr;
+    void Awake() override { shown->push_back(gameObject()->name()); }
+};
+
 using profiletest::ProfileTest;
 
 // Offer 1 (starter): Richking and the AK with pack 11. Regular offers: 2
@@ -31,11 +37,12 @@ protected:
     std::string Events() override { return kEvents; }
     void SetUp() override {
         ProfileTest::SetUp();
+        // Stand-ins for the lobby's offer windows that note when one is shown.
         for (const char* path : {"UI/StarterEventUI", "UI/PurchaseEventUI"})
-            engine::Resources::RegisterTemplate(
-                path, [](engine::GameObject& r) { uikit::MakeScreenCanvas(r); });
-        EventManager::SetPopupSetup(
-            [this](engine::GameObject& popup) { shown.push_back(popup.name()); });
+            engine::Resources::RegisterTemplate(path, [this](engine::GameObject& r) {
+                uikit::MakeScreenCanvas(r);
+                r.AddComponent<ShownNote>()->shown = &shown;
+            });
     }
     // The lobby's object, through its first frame.
     void EnterLobby() {
