@@ -101,15 +101,15 @@ bool NetworkManager::Connect(bool start) {
     relay::Client* c = EnsureClient();
     if (!c) return false;
     SetPlayerProperties();
-    const services::ServiceEndpoints& where = services::ServiceEndpoints::Get();
-    if (where.relayPort == 0) {
+    const std::optional<relay::Endpoint>& where = services::ServiceEndpoints::Get().relay;
+    if (!where) {
         engine::Log::Error("no relay to connect to");
         return false;
     }
     std::optional<RelayCredentials> who;
     if (L().credentials) who = L().credentials();
-    bool accepted = who ? c->Connect(where.relayHost, where.relayPort, who->userId, who->ticket)
-                        : c->Connect(where.relayHost, where.relayPort);
+    bool accepted = who ? c->Connect(where->host, where->port, who->userId, who->ticket)
+                        : c->Connect(where->host, where->port);
     // A refused request (one is already under way) must not change what that
     // connection does at the lobby: its caller was told of the refusal.
     if (accepted) _start = start;

@@ -90,7 +90,7 @@ int Run(const app::GameOptions& opt) {
         fmt::print(stderr, "ashfallow: {}\n", serviceError);
         return 1;
     }
-    const app::ServiceEndpoints& ep = services->endpoints();
+    const services::ServiceEndpoints& ep = services->endpoints();
 
     engine::Engine eng(config);
     // Before anything uses the interface (see GameWindow).
@@ -109,16 +109,7 @@ int Run(const app::GameOptions& opt) {
             windowed = false;
         }
     }
-    {
-        services::ServiceEndpoints endpoints;
-        size_t colon = ep.relay.rfind(':');
-        endpoints.relayHost = ep.relay.substr(0, colon);
-        endpoints.relayPort = static_cast<uint16_t>(std::stoi(ep.relay.substr(colon + 1)));
-        endpoints.backendUrl = ep.backend;
-        endpoints.relayEmbedded = ep.relayEmbedded;
-        endpoints.backendEmbedded = ep.backendEmbedded;
-        services::ServiceEndpoints::Set(endpoints);
-    }
+    services::ServiceEndpoints::Set(ep);
     std::string dataError;
     if (!LoadGameData(&dataError)) {
         fmt::print(stderr, "ashfallow: the game data did not load: {}\n", dataError);
@@ -149,8 +140,8 @@ int Run(const app::GameOptions& opt) {
         "relay {}{}, backend {}{}, {}\n",
         frames, engine::Time::timeAsDouble(), scene ? scene->name() : "none",
         eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language),
-        ep.relay, ep.relayEmbedded ? " (embedded)" : "", ep.backend,
-        ep.backendEmbedded ? " (embedded)" : "", windowed ? "windowed" : "headless");
+        ep.relay ? ep.relay->ToString() : "none", ep.relayEmbedded ? " (embedded)" : "",
+        ep.backendUrl, ep.backendEmbedded ? " (embedded)" : "", windowed ? "windowed" : "headless");
     return 0;
 }
 

@@ -120,13 +120,14 @@ protected:
             std::string error;
             server = relay::EmbeddedServer::Start(o, &error);
             ASSERT_TRUE(server) << error;
-            services::ServiceEndpoints::Set({server->host(), server->port(), "", true, false});
+            services::ServiceEndpoints::Set(
+                {relay::Endpoint{server->host(), server->port()}, "", true, false});
         } else {
             relay::ServerConfig config;
             config.ticketKey = inProcessKey;
             config.limits = limits;
             net = std::make_unique<relay::InProcessNetwork>(config);
-            services::ServiceEndpoints::Set({"in-process", 1, "", true, false});
+            services::ServiceEndpoints::Set({relay::Endpoint{"in-process", 1}, "", true, false});
         }
         if (net)
             NetworkManager::SetTransportFactory(
@@ -166,10 +167,9 @@ protected:
                        : relay::MakeEnetClient(s);
         p.client->AddListener(&p);
         p.Identity(nickname, type);
-        const auto& where = services::ServiceEndpoints::Get();
-        EXPECT_TRUE(user.empty()
-                        ? p->Connect(where.relayHost, where.relayPort)
-                        : p->Connect(where.relayHost, where.relayPort, user, TicketFor(user)));
+        const relay::Endpoint& where = *services::ServiceEndpoints::Get().relay;
+        EXPECT_TRUE(user.empty() ? p->Connect(where.host, where.port)
+                                 : p->Connect(where.host, where.port, user, TicketFor(user)));
         EXPECT_TRUE(Until([&] { return p->State() == relay::ClientState::Connected; }));
         return p;
     }
