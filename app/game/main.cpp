@@ -16,9 +16,6 @@
 #include "app/game/boot_scene.h"
 #include "app/game/embedded_services.h"
 #include "app/game/game_options.h"
-#include "foundation/data/load_game_data.h"
-#include "foundation/popups/popup_templates.h"
-#include "lobby/lobby_interface.h"
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
@@ -27,7 +24,7 @@
 #include "platform/render/window/device.h"
 #include "platform/render/window/game_window.h"
 #include "platform/services/service_endpoints.h"
-#include "profile/profile_templates.h"
+#include "scenes/game_start.h"
 
 #ifndef ASHFALLOW_DEFAULT_DATA_DIR
 #define ASHFALLOW_DEFAULT_DATA_DIR "data"
@@ -111,13 +108,10 @@ int Run(const app::GameOptions& opt) {
     }
     services::ServiceEndpoints::Set(ep);
     std::string dataError;
-    if (!LoadGameData(&dataError)) {
+    if (!LoadGame(&dataError)) {
         fmt::print(stderr, "ashfallow: the game data did not load: {}\n", dataError);
         return 1;
     }
-    RegisterPopupTemplates();
-    RegisterLobbyInterface();
-    RegisterProfileTemplates();
     app::RegisterBootScene();
     engine::SceneManager::LoadScene(app::kFirstScene);
 
