@@ -10,68 +10,24 @@
 #include "match/network_manager.h"
 #include "match/play_manager.h"
 #include "match/team_manager.h"
-#include "tests/match/fake_characters.h"
-#include "tests/match/relay_match.h"
-#include "tests/support/match_rig.h"
+#include "tests/match/client_world.h"
 
 namespace {
 
 using matchtest::FakeCharacter;
-using matchtest::FakeCharacters;
 
-// Three clients in the two-team mode, each with its characters and the
-// play scene's per-frame clock and timeline (quarter-second frames).
-class ThreeClients : public ::testing::Test {
+// Three clients in the two-team mode on quarter-second frames.
+class ThreeClients : public ::testing::Test, public matchtest::ClientWorld<3> {
 protected:
-    ThreeClients() : rig(Options()) {
-        for (size_t i = 0; i < rig.size(); ++i) {
-            rig[i].Do([&] {
-                PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
-                chars[i].Install();
-                chars[i].lastBotId = &lastBotId;
-                chars[i].roster.createTeamBot = [this, i] {
-                    ++botsMade[i];
-                    chars[i].CreateBot();
-                };
-                rig[i].engine().AddHook(engine::FramePhase::Physics,
-                                        [d = &drivers[i]] { d->Frame(); });
-            });
-        }
-    }
+    ThreeClients() : ClientWorld(Options()) {}
     static testsupport::MatchRigOptions Options() {
         testsupport::MatchRigOptions o;
-        o.clients = 3;
         o.step = 0.25;
         return o;
-    }
-
-    // The client joins the way the lobby does and resumes the queue the way
-    // the match scene does.
-    void Join(size_t i) {
-        rig[i].Do([&] {
-            NetworkManager::JoinRoom(0, 0, [this, i](bool ok, int) {
-                joined[i] = ok;
-                if (ok) NetworkManager::SetMessageQueueRunning(true);
-            });
-        });
-    }
-    template <typename F>
-    auto In(size_t i, F&& f) {
-        return rig[i].Do(std::forward<F>(f));
-    }
-    size_t Bots(size_t i) {
-        return In(i, [&] { return chars[i].roster.GetAICount(); });
     }
     int32_t Actor(size_t i) {
         return In(i, [] { return NetworkManager::GetLocalActor(); });
     }
-
-    testsupport::MatchRig rig;
-    std::array<FakeCharacters, 3> chars;
-    std::array<matchtest::MatchDriver, 3> drivers;
-    std::array<bool, 3> joined{};
-    std::array<int, 3> botsMade{};
-    int lastBotId = 0;
 };
 
 TEST_F(ThreeClients, MeetPassCallsAndHandTheRoomToTheNextMaster) {
@@ -91,12 +47,8 @@ TEST_F(ThreeClients, MeetPassCallsAndHandTheRoomToTheNextMaster) {
     // Each sees the other two: as relay players, by their backend accounts,
     // and as characters.
     for (size_t i : {A, B, C}) In(i, [&] { chars[i].SpawnPlayer(); });
-    ASSERT_TRUE(rig.StepUntil([&] {
-        for (size_t i : {A, B, C})
-            if (In(i, [&] { return chars[i].roster.Live(chars[i].roster.players).size(); }) != 3)
-                return false;
-        return true;
-    }));
+    ASSERT_TRUE(
+        rig.StepUntil([&] { return Players(A) == 3 && Players(B) == 3 && Players(C) == 3; }));
     for (size_t i : {A, B, C}) {
         In(i, [&] {
             EXPECT_EQ(NetworkManager::GetPlayerCount(), 3) << i;
@@ -132,7 +84,7 @@ TEST_F(ThreeClients, MeetPassCallsAndHandTheRoomToTheNextMaster) {
 
     // The ready phase: the master closes the room and fills every free place
     // with a bot, a room object every client has a copy of.
-    for (auto& d : drivers) d.enabled = true;
+    EnableTimeline();
     In(A, [] { NetworkManager::SetRoomTime(50.0f); });
     ASSERT_TRUE(rig.StepUntil([&] { return Bots(A) == 3 && Bots(B) == 3 && Bots(C) == 3; }, 40));
     EXPECT_EQ(botsMade, (std::array<int, 3>{3, 0, 0}));  // only the master's rules ran
@@ -166,7 +118,7 @@ TEST_F(ThreeClients, MeetPassCallsAndHandTheRoomToTheNextMaster) {
         }
     });
     EXPECT_EQ(Bots(C), 4u);
-    EXPECT_EQ(In(C, [&] { return chars[C].roster.Live(chars[C].roster.players).size(); }), 2u);
+    EXPECT_EQ(Players(C), 2u);
 }
 
 }  // namespace
