@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "online/leaderboard_names.h"
 #include "platform/backend/embedded_server.h"
 #include "platform/relay/embedded_server.h"
 #include "platform/ticket/relay_ticket.h"
@@ -37,7 +38,12 @@ std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(
         try {
             std::filesystem::path folder = dataFolder / "backend";
             std::filesystem::create_directories(folder);
-            s->backend_ = std::make_unique<backend::EmbeddedServer>(folder / "backend.sqlite", key);
+            backend::ServerSettings settings;
+            settings.relay_ticket_key = key;
+            settings.worker_threads = 4;  // one player on loopback
+            settings.leaderboards = GameLeaderboards();
+            s->backend_ =
+                std::make_unique<backend::EmbeddedServer>(folder / "backend.sqlite", settings);
         } catch (const std::exception& e) {
             if (error) *error = std::string("the embedded backend did not start: ") + e.what();
             return nullptr;

@@ -8,6 +8,7 @@
 
 #include "match/network_manager.h"
 #include "online/backend_manager.h"
+#include "online/leaderboard_names.h"
 #include "platform/backend/client.h"
 #include "platform/backend/embedded_server.h"
 #include "platform/relay/in_process_network.h"
@@ -25,7 +26,11 @@ relay::ServerLimits MatchRigOptions::DefaultLimits() {
 MatchRig::MatchRig(MatchRigOptions options) : options_(std::move(options)) {
     // One key for the run: the backend signs the relay's tickets.
     const ticket::Key key = ticket::RandomKey();
-    backend_ = std::make_unique<backend::EmbeddedServer>(temp_ / "backend.sqlite", key);
+    backend::ServerSettings settings;
+    settings.relay_ticket_key = key;
+    settings.worker_threads = 4;
+    settings.leaderboards = GameLeaderboards();
+    backend_ = std::make_unique<backend::EmbeddedServer>(temp_ / "backend.sqlite", settings);
     relay::ServerConfig config;
     config.ticketKey = key;
     config.limits = options_.limits;
