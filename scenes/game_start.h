@@ -8,8 +8,9 @@
 // *error naming the file and the fault, when the data does not load.
 bool LoadGame(std::string* error);
 
-// Brings up the client's process-wide managers in the start-up order of
-// the first scene (backend, platform, sound, data, popups, the profile
-// managers, the user without loading the profile, play, team, options).
-// Each keeps its holder object across scenes; a second call does nothing.
+// Brings up the client's process-wide managers in the order the start-up
+// scene brings them up on its first frame (backend, platform, sound, data,
+// popups, the profile managers, the user without loading the profile,
+// play, team, options). Each keeps its holder object across scenes; a
+// second call does nothing.
 void StartManagers();

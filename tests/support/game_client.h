@@ -1,7 +1,7 @@
 #pragma once
 // A whole game client for tests: its own engine over the shipped data, its
-// own save folder, the game loaded and its managers started the way the
-// program and its first scene do (a new profile, as on a first run), and
+// own save folder, the game loaded as the program loads it, its managers
+// started in the start-up order with a new profile (as on a first run), and
 // NetworkManager ready to link to a relay, through an in-process relay
 // network when one is given. Several clients live side by side in one
 // process; everything a client does runs inside its engine's scope.
