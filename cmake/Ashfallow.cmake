@@ -20,6 +20,22 @@ function(ashfallow_library name)
   ashfallow_warnings(${name})
 endfunction()
 
+# The game library: every game folder adds its sources to it, and its
+# classes call each other directly. It sits on the platform libraries.
+function(ashfallow_game_library)
+  add_library(game STATIC)
+  target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(game PUBLIC
+    platform_core platform_physics platform_nav platform_map platform_anim platform_audio
+    platform_ui platform_relay platform_services pugixml::pugixml fmt::fmt)
+  ashfallow_warnings(game)
+endfunction()
+
+# ashfallow_game_sources(file ...): sources of the calling folder, into `game`.
+function(ashfallow_game_sources)
+  target_sources(game PRIVATE ${ARGN})
+endfunction()
+
 # ashfallow_test(name LABEL label SOURCES ... DEPS ...): a GoogleTest program
 # whose cases ctest runs one process each (static state starts fresh).
 function(ashfallow_test name)

@@ -6,6 +6,7 @@
 // match core needs them; the counters, buttons and aiming join later.
 
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 
@@ -28,6 +29,5 @@ public:
     void OnDestroy() override;
 
 private:
-    static void ResetStatics();
-    static engine::Ref<IngameUI> _instance;
+    static inline engine::EngineLocal<engine::Ref<IngameUI>> _instance;
 };

@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "match/match_displays.h"
 #include "match/team_manager.h"
-#include "platform/core/static_reset.h"
 #include "platform/core/transform.h"
 
-engine::Ref<TeamScoreUI> TeamScoreUI::_instance;
-
 namespace {
-
-void Refresh() {
-    if (TeamScoreUI* panel = TeamScoreUI::Current()) panel->ResetScore();
-}
 
 void Draw(TEAM_TYPE team, engine::Text* text, engine::GameObject* bar) {
     int score = TeamManager::GetTeamScore(team);
@@ -27,23 +19,17 @@ void Draw(TEAM_TYPE team, engine::Text* text, engine::GameObject* bar) {
 
 }  // namespace
 
-void TeamScoreUI::ResetStatics() {
-    _instance.reset();
-}
-
 void TeamScoreUI::Awake() {
-    engine::StaticReset::Register(&TeamScoreUI::ResetStatics);
     _instance = this;
-    MatchDisplays::SetRefreshTeamScore(&Refresh);
     ResetScore();
 }
 
 void TeamScoreUI::OnDestroy() {
-    if (_instance == this) _instance.reset();
+    if (_instance == this) _instance = nullptr;
 }
 
 TeamScoreUI* TeamScoreUI::Current() {
-    return _instance.get();
+    return _instance.value().get();
 }
 
 void TeamScoreUI::ResetScore() {

@@ -7,6 +7,7 @@
 // toggle join later.
 
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/ui/text.h"
@@ -30,6 +31,5 @@ public:
     void OnDestroy() override;
 
 private:
-    static void ResetStatics();
-    static engine::Ref<TeamScoreUI> _instance;
+    static inline engine::EngineLocal<engine::Ref<TeamScoreUI>> _instance;
 };

@@ -4,23 +4,14 @@
 #include <string>
 
 #include "match/match_character.h"
-#include "match/match_displays.h"
 #include "match/match_roster.h"
 #include "match/team_manager.h"
 #include "platform/core/game_object.h"
-#include "platform/core/static_reset.h"
 
 const glm::vec4 TeamWaitUI::MY_COLOR{0.996f, 0.9058f, 0.0f, 1.0f};
 const glm::vec4 TeamWaitUI::OTHERS_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
 
-engine::Ref<TeamWaitUI> TeamWaitUI::_instance;
-
 namespace {
-
-void SortWhenShown() {
-    TeamWaitUI* panel = TeamWaitUI::Current();
-    if (panel && panel->gameObject()->activeInHierarchy()) panel->TeamSort();
-}
 
 // Writes the name into the next free row; false when the list is full.
 bool Fill(std::vector<engine::Ref<engine::Text>>& rows, size_t& used, const std::string& name,
@@ -36,22 +27,16 @@ bool Fill(std::vector<engine::Ref<engine::Text>>& rows, size_t& used, const std:
 
 }  // namespace
 
-void TeamWaitUI::ResetStatics() {
-    _instance.reset();
-}
-
 void TeamWaitUI::Awake() {
-    engine::StaticReset::Register(&TeamWaitUI::ResetStatics);
     _instance = this;
-    MatchDisplays::SetSortTeamWait(&SortWhenShown);
 }
 
 void TeamWaitUI::OnDestroy() {
-    if (_instance == this) _instance.reset();
+    if (_instance == this) _instance = nullptr;
 }
 
 TeamWaitUI* TeamWaitUI::Current() {
-    return _instance.get();
+    return _instance.value().get();
 }
 
 void TeamWaitUI::TeamSort() {

@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 #include "platform/ui/text.h"
 
@@ -35,6 +36,5 @@ public:
     void OnDestroy() override;
 
 private:
-    static void ResetStatics();
-    static engine::Ref<TeamWaitUI> _instance;
+    static inline engine::EngineLocal<engine::Ref<TeamWaitUI>> _instance;
 };

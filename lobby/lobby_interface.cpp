@@ -1,12 +1,10 @@
 #include "lobby/lobby_interface.h"
 
-#include "foundation/popups/popup_manager.h"
 #include "foundation/ui_kit/ui_kit.h"
 #include "lobby/achievement_reward_ui.h"
 #include "lobby/purchase_event_ui.h"
 #include "lobby/shop_ui.h"
 #include "platform/core/resources.h"
-#include "profile/event_manager.h"
 
 namespace {
 
@@ -103,16 +101,4 @@ void RegisterLobbyInterface() {
     Resources::RegisterTemplate("UI/AchievementRewardUI", BuildAchievementReward);
     Resources::RegisterTemplate("UI/StarterEventUI", BuildPurchaseEvent);
     Resources::RegisterTemplate("UI/PurchaseEventUI", BuildPurchaseEvent);
-    EventManager::SetPopupSetup([](engine::GameObject& popup) {
-        if (auto* ui = popup.GetComponent<PurchaseEventUI>()) ui->Initialize();
-    });
-    PopupManager::SetShopSetup([](engine::GameObject& popup, const std::string& tab) {
-        if (auto* shop = popup.GetComponent<ShopUI>()) shop->Initialize(tab);
-    });
-    PopupManager::SetAchievementRewardSetup([](engine::GameObject& popup, int id,
-                                               const std::string& name, int64_t reward,
-                                               PopupCallback cb) {
-        if (auto* ui = popup.GetComponent<AchievementRewardUI>())
-            ui->Initialize(id, name, reward, std::move(cb));
-    });
 }

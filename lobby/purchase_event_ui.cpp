@@ -50,14 +50,14 @@ void PurchaseEventUI::Initialize() {
     if (_shopIcon)
         _shopIcon->SetSprite(
             ResourceManager::LoadSprite("Icon/shop_" + std::to_string(pack->_index)));
-    for (size_t i = 0; i < EventManager::_skinData.size(); ++i) {
+    for (size_t i = 0; i < EventManager::_skinData->size(); ++i) {
         const SkinData* skin = EventManager::_skinData[i];
         SetText(At(_skinName, i), StringManager::GetString("skin_" + std::to_string(skin->_id)));
         if (auto* icon = At(_skinIcon, i))
             icon->SetSprite(ResourceManager::LoadSprite(skin->_icon));
         SetText(At(_skinValue, i), CostText(skin->_cost));
     }
-    for (size_t i = 0; i < EventManager::_weaponData.size(); ++i) {
+    for (size_t i = 0; i < EventManager::_weaponData->size(); ++i) {
         const WeaponData* weapon = EventManager::_weaponData[i];
         SetText(At(_weaponName, i), StringManager::GetString(weapon->_name));
         if (auto* icon = At(_weaponIcon, i))

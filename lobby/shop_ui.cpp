@@ -6,7 +6,6 @@
 #include "foundation/strings/string_manager.h"
 #include "foundation/util/util.h"
 #include "platform/core/game_object.h"
-#include "platform/core/static_reset.h"
 
 void ShopCellUI::ResetInfo(const ShopData* data) {
     if (data) _data = data;
@@ -30,12 +29,7 @@ void ShopCellUI::ResetInfo(const ShopData* data) {
     if (_skin) _skin->SetActive(false);
 }
 
-void ShopUI::ResetStatics() {
-    _instance.reset();
-}
-
 void ShopUI::Awake() {
-    engine::StaticReset::Register(&ResetStatics);
     _instance = this;
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/data/records/shop_data.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -39,7 +40,7 @@ public:
     const std::string& currentTab() const { return _currentTab; }
     const std::vector<ShopCellUI*>& cells() const { return _uiList; }
     // The window made last.
-    static ShopUI* instance() { return _instance.get(); }
+    static ShopUI* instance() { return _instance.value().get(); }
 
     void Awake() override;
 
@@ -50,8 +51,7 @@ public:
     engine::Button* _virus = nullptr;
 
 private:
-    static void ResetStatics();
-    static inline engine::Ref<ShopUI> _instance;
+    static inline engine::EngineLocal<engine::Ref<ShopUI>> _instance;
     std::vector<ShopCellUI*> _uiList;
     std::string _currentTab;
 };

@@ -1,19 +1,15 @@
 #include "match/match_roster.h"
 
-#include "platform/core/static_reset.h"
+#include "platform/core/engine_local.h"
 
 namespace {
 
-MatchRoster* g_roster = nullptr;
-
-void ResetRoster() {
-    g_roster = nullptr;
-}
+// The registered roster of each client.
+engine::EngineLocal<MatchRoster*> g_roster{nullptr};
 
 }  // namespace
 
 void MatchRoster::Set(MatchRoster* roster) {
-    engine::StaticReset::Register(&ResetRoster);
     g_roster = roster;
 }
 

@@ -25,8 +25,8 @@ struct NetworkLink {
     std::map<int32_t, std::string> userIds;  // actor -> user id, in the current room
     std::string userIdsRoom;
     int32_t lastLocalActor = 0;
-    int serviceHook = 0;
-    void* hookEngine = nullptr;
+    int serviceHook = 0;  // 0: not hooked into the frame yet
 
+    // The current client's link.
     static NetworkLink& Get();
 };

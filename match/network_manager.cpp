@@ -10,30 +10,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 #include "platform/relay/enet_client_transport.h"
 #include "platform/services/service_endpoints.h"
 
-engine::Ref<NetworkManager> NetworkManager::_instance;
-engine::Ref<NetworkView> NetworkManager::_masterRelayView;
-OnJoinRoomCallback NetworkManager::_joinRoomCallback;
-OnPlayerConnectedback NetworkManager::_playerConnectedCallback;
-OnPlayerDisconnectedback NetworkManager::_playerDisconnectedCallback;
-OnMasterClientSwitchedback NetworkManager::_masterclientSwitchedCallback;
-OnRelayDisconnecttCallback NetworkManager::_relaydisconnectCallback;
-OnConnectedMasterCallback NetworkManager::_connectedMasterCallback;
-OnJoinLobbyCallback NetworkManager::_joinLobbyCallback;
-float NetworkManager::_roomTime = 0.0f;
-int NetworkManager::_connectRoomGrade = 0;
-bool NetworkManager::_start = false;
-int NetworkManager::_joinRetryCount = 0;
-relay::Properties NetworkManager::_customProperty;
-bool NetworkManager::_isCreate = false;
-bool NetworkManager::_isClose = false;
-
 NetworkLink& NetworkLink::Get() {
-    static NetworkLink link;
-    return link;
+    return engine::Engine::Current().State<NetworkLink>();
 }
 
 namespace {
@@ -44,36 +25,11 @@ NetworkLink& L() {
 
 }  // namespace
 
-void NetworkManager::ResetStatics() {
-    NetworkLink& link = L();
-    if (link.client && _instance) link.client->RemoveListener(_instance.get());
-    link = NetworkLink{};
-    _instance.reset();
-    _masterRelayView.reset();
-    _joinRoomCallback = {};
-    _playerConnectedCallback = {};
-    _playerDisconnectedCallback = {};
-    _masterclientSwitchedCallback = {};
-    _relaydisconnectCallback = {};
-    _connectedMasterCallback = {};
-    _joinLobbyCallback = {};
-    _roomTime = 0.0f;
-    _connectRoomGrade = 0;
-    _start = false;
-    _joinRetryCount = 0;
-    _customProperty.clear();
-    _isCreate = false;
-    _isClose = false;
-}
-
 void NetworkManager::Initialize() {
-    engine::StaticReset::Register(&NetworkManager::ResetStatics);
     NetworkLink& link = L();
-    engine::Engine& eng = engine::Engine::Current();
-    if (link.hookEngine != &eng) {
-        link.hookEngine = &eng;
-        link.serviceHook = eng.AddHook(engine::FramePhase::Input, &NetworkManager::Service);
-    }
+    if (link.serviceHook == 0)
+        link.serviceHook =
+            engine::Engine::Current().AddHook(engine::FramePhase::Input, &NetworkManager::Service);
     if (_instance) return;
     NetworkManager* manager = engine::FindObjectOfType<NetworkManager>();
     if (!manager) {
@@ -86,7 +42,7 @@ void NetworkManager::Initialize() {
 }
 
 NetworkManager* NetworkManager::Instance() {
-    return _instance.get();
+    return _instance.value().get();
 }
 
 void NetworkManager::OnDestroy() {
@@ -132,12 +88,10 @@ void NetworkManager::Service() {
 }
 
 void NetworkManager::SetCredentialsProvider(CredentialsProvider provider) {
-    engine::StaticReset::Register(&NetworkManager::ResetStatics);
     L().credentials = std::move(provider);
 }
 
 void NetworkManager::SetTransportFactory(TransportFactory factory) {
-    engine::StaticReset::Register(&NetworkManager::ResetStatics);
     L().transportFactory = std::move(factory);
 }
 
@@ -147,15 +101,15 @@ bool NetworkManager::Connect(bool start) {
     relay::Client* c = EnsureClient();
     if (!c) return false;
     SetPlayerProperties();
-    const services::ServiceEndpoints& where = services::ServiceEndpoints::Get();
-    if (where.relayPort == 0) {
+    const std::optional<relay::Endpoint>& where = services::ServiceEndpoints::Get().relay;
+    if (!where) {
         engine::Log::Error("no relay to connect to");
         return false;
     }
     std::optional<RelayCredentials> who;
     if (L().credentials) who = L().credentials();
-    bool accepted = who ? c->Connect(where.relayHost, where.relayPort, who->userId, who->ticket)
-                        : c->Connect(where.relayHost, where.relayPort);
+    bool accepted = who ? c->Connect(where->host, where->port, who->userId, who->ticket)
+                        : c->Connect(where->host, where->port);
     // A refused request (one is already under way) must not change what that
     // connection does at the lobby: its caller was told of the refusal.
     if (accepted) _start = start;
@@ -324,7 +278,7 @@ void NetworkManager::RememberPlayers() {
 // ---------------------------------------------------------------- properties
 
 void NetworkManager::ResetCustomProperty() {
-    _customProperty.clear();
+    _customProperty->clear();
 }
 
 void NetworkManager::AddCustomProperty(PROPERTY_TYPE type, CONNECT_TYPE connect) {
@@ -391,37 +345,37 @@ void NetworkManager::SetPlayerConnectedCallback(OnPlayerConnectedback cb) {
     _playerConnectedCallback = std::move(cb);
 }
 void NetworkManager::ClearPlayerConnectedCallback() {
-    _playerConnectedCallback = {};
+    *_playerConnectedCallback = {};
 }
 void NetworkManager::SetPlayerDisconnectedCallback(OnPlayerDisconnectedback cb) {
     _playerDisconnectedCallback = std::move(cb);
 }
 void NetworkManager::ClearPlayerDisconnectedCallback() {
-    _playerDisconnectedCallback = {};
+    *_playerDisconnectedCallback = {};
 }
 void NetworkManager::SetMasterClientSwitchedCallback(OnMasterClientSwitchedback cb) {
     _masterclientSwitchedCallback = std::move(cb);
 }
 void NetworkManager::ClearMasterClientSwitchedCallback() {
-    _masterclientSwitchedCallback = {};
+    *_masterclientSwitchedCallback = {};
 }
 void NetworkManager::SetRelayDisconnectCallback(OnRelayDisconnecttCallback cb) {
     _relaydisconnectCallback = std::move(cb);
 }
 void NetworkManager::ClearRelayDisconnectCallback() {
-    _relaydisconnectCallback = {};
+    *_relaydisconnectCallback = {};
 }
 void NetworkManager::SetConnectedMasterCallback(OnConnectedMasterCallback cb) {
     _connectedMasterCallback = std::move(cb);
 }
 void NetworkManager::ClearConnectedMasterCallback() {
-    _connectedMasterCallback = {};
+    *_connectedMasterCallback = {};
 }
 void NetworkManager::SetJoinLobbyCallback(OnJoinLobbyCallback cb) {
     _joinLobbyCallback = std::move(cb);
 }
 void NetworkManager::ClearJoinLobbyCallback() {
-    _joinLobbyCallback = {};
+    *_joinLobbyCallback = {};
 }
 void NetworkManager::SetFriendListUpdatedCallback(OwnedCallback<> cb) {
     L().friendListUpdated = std::move(cb);
@@ -522,7 +476,7 @@ void NetworkManager::OnMasterSwitched(const relay::Player& newMaster) {
 }
 
 void NetworkManager::OnLeftRoom() {
-    _masterRelayView.reset();
+    _masterRelayView = nullptr;
     L().views.clear();
 }
 

@@ -26,6 +26,7 @@
 #include "match/match_protocol.h"
 #include "match/owned_callback.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
 #include "platform/relay/client.h"
@@ -208,7 +209,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static void ResetStatics();
     static NetworkManager* Instance();
     static relay::Client* EnsureClient();
     static void Service();
@@ -219,20 +219,20 @@ private:
     // Drops a random-join retry still waiting: whatever was asked since wins.
     static void CancelJoinRetry();
 
-    static engine::Ref<NetworkManager> _instance;
-    static engine::Ref<NetworkView> _masterRelayView;
-    static OnJoinRoomCallback _joinRoomCallback;
-    static OnPlayerConnectedback _playerConnectedCallback;
-    static OnPlayerDisconnectedback _playerDisconnectedCallback;
-    static OnMasterClientSwitchedback _masterclientSwitchedCallback;
-    static OnRelayDisconnecttCallback _relaydisconnectCallback;
-    static OnConnectedMasterCallback _connectedMasterCallback;
-    static OnJoinLobbyCallback _joinLobbyCallback;
-    static float _roomTime;
-    static int _connectRoomGrade;
-    static bool _start;
-    static int _joinRetryCount;
-    static relay::Properties _customProperty;
-    static bool _isCreate;
-    static bool _isClose;
+    static inline engine::EngineLocal<engine::Ref<NetworkManager>> _instance;
+    static inline engine::EngineLocal<engine::Ref<NetworkView>> _masterRelayView;
+    static inline engine::EngineLocal<OnJoinRoomCallback> _joinRoomCallback;
+    static inline engine::EngineLocal<OnPlayerConnectedback> _playerConnectedCallback;
+    static inline engine::EngineLocal<OnPlayerDisconnectedback> _playerDisconnectedCallback;
+    static inline engine::EngineLocal<OnMasterClientSwitchedback> _masterclientSwitchedCallback;
+    static inline engine::EngineLocal<OnRelayDisconnecttCallback> _relaydisconnectCallback;
+    static inline engine::EngineLocal<OnConnectedMasterCallback> _connectedMasterCallback;
+    static inline engine::EngineLocal<OnJoinLobbyCallback> _joinLobbyCallback;
+    static inline engine::EngineLocal<float> _roomTime{0.0f};
+    static inline engine::EngineLocal<int> _connectRoomGrade{0};
+    static inline engine::EngineLocal<bool> _start{false};
+    static inline engine::EngineLocal<int> _joinRetryCount{0};
+    static inline engine::EngineLocal<relay::Properties> _customProperty;
+    static inline engine::EngineLocal<bool> _isCreate{false};
+    static inline engine::EngineLocal<bool> _isClose{false};
 };

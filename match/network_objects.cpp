@@ -91,7 +91,7 @@ void NetworkManager::SetMaster(NetworkView* view) {
 }
 
 NetworkView* NetworkManager::GetMaster() {
-    return _masterRelayView.get();
+    return _masterRelayView.value().get();
 }
 
 // ---------------------------------------------------------------- send helpers

@@ -2,11 +2,13 @@
 
 #include "match/match_protocol.h"
 #include "match/network_manager.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/log.h"
 
 namespace {
 
-const relay::NetworkObject* g_pending = nullptr;
+// The object the next view built in this client binds to, if any.
+engine::EngineLocal<const relay::NetworkObject*> g_pending{nullptr};
 
 bool Fits(std::span<const relay::ValueType> types, const relay::ValueArray& args) {
     if (types.size() != args.size()) return false;
@@ -25,8 +27,8 @@ bool RpcInfo::FromOwner() const {
 
 NetworkView::NetworkView() {
     // A network instantiation binds the first view its template builds.
-    if (g_pending) {
-        object_ = *g_pending;
+    if (const relay::NetworkObject* pending = g_pending) {
+        object_ = *pending;
         g_pending = nullptr;
     }
 }

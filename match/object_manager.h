@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 
 class AIPlayer;
 
@@ -28,7 +29,6 @@ public:
     static void UpdateTreasureTime(float t);
 
 private:
-    static void ResetStatics();
-    static std::vector<AIPlayer*> _aiList;
-    static float _treasureTime;
+    static inline engine::EngineLocal<std::vector<AIPlayer*>> _aiList;
+    static inline engine::EngineLocal<float> _treasureTime{0.0f};
 };

@@ -1,10 +1,9 @@
 #include "match/play_manager.h"
 
-#include "foundation/data/data_hooks.h"
 #include "foundation/data/data_manager.h"
 #include "foundation/types/enum_names.h"
 #include "match/match_character.h"
-#include "match/match_displays.h"
+#include "match/match_mission.h"
 #include "match/match_protocol.h"
 #include "match/match_roster.h"
 #include "match/network_manager.h"
@@ -12,19 +11,9 @@
 #include "match/team_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
-#include "profile/play_type_hook.h"
-
-engine::Ref<PlayManager> PlayManager::_instance;
-
-void PlayManager::ResetStatics() {
-    _instance.reset();
-}
+#include "scenes/play_scene.h"
 
 void PlayManager::Initialize() {
-    engine::StaticReset::Register(&PlayManager::ResetStatics);
-    DataHooks::SetCurrentMode(&PlayManager::GetMode);
-    PlayTypeHook::Set(&PlayManager::GetPlayType);
     if (_instance) return;
     PlayManager* manager = engine::FindObjectOfType<PlayManager>();
     if (!manager) {
@@ -36,7 +25,7 @@ void PlayManager::Initialize() {
 }
 
 PlayManager* PlayManager::Self(const char* operation) {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     if (!self) engine::Log::Errorf("PlayManager::{} before Initialize", operation);
     return self;
 }
@@ -44,7 +33,7 @@ PlayManager* PlayManager::Self(const char* operation) {
 // ---------------------------------------------------------------- settings
 
 void PlayManager::SetMode(PLAY_MODE mode) {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     if (!self) {
         engine::Log::Errorf("PlayManager::SetMode({}) before Initialize", ToString(mode));
         return;
@@ -54,7 +43,7 @@ void PlayManager::SetMode(PLAY_MODE mode) {
 }
 
 PLAY_MODE PlayManager::GetMode() {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     return self ? self->_currentMode : PLAY_MODE::DEFAULT;
 }
 
@@ -66,7 +55,7 @@ void PlayManager::SetPlayType(PLAY_TYPE type) {
 }
 
 PLAY_TYPE PlayManager::GetPlayType() {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     return self ? self->_currentType : PLAY_TYPE::HUMAN;
 }
 
@@ -132,6 +121,7 @@ void PlayManager::New() {
     self->_reposCount = 0;
     self->_weaponKillCount.Clear();
     self->_endSent = false;
+    MatchMission::Reset();
 }
 
 void PlayManager::UpdateTime(float time) {
@@ -173,7 +163,7 @@ void PlayManager::Rebirth(int rebirthCount) {
     if (GetMode() == PLAY_MODE::TEAM_POINT) {
         if (MatchRoster* roster = MatchRoster::Get()) roster->Rebirth();
     } else {
-        MatchDisplays::CreateReposPopup();
+        PlayScene::CreateReposPopup();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/types/game_enums.h"
 #include "match/room_data.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 class PlayManager : public engine::Behaviour {
@@ -42,7 +43,7 @@ public:
     static bool RoomTimeType();
     static int GetTeamCount() { return 2; }
 
-    // Resets the match counters (a new play scene).
+    // Resets the match counters and the mission (a new play scene).
     static void New();
     // Adds the frame time; in TIMELIMIT the local player dies at the limit.
     static void UpdateTime(float time);
@@ -84,9 +85,8 @@ public:
     static bool HasPlayerData();
 
 private:
-    static void ResetStatics();
     static PlayManager* Self(const char* operation);
-    static engine::Ref<PlayManager> _instance;
+    static inline engine::EngineLocal<engine::Ref<PlayManager>> _instance;
 
     PLAY_MODE _currentMode = PLAY_MODE::DEFAULT;
     PLAY_TYPE _currentType = PLAY_TYPE::HUMAN;

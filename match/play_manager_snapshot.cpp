@@ -2,7 +2,7 @@
 
 #include "foundation/data/records/weapon_data.h"
 #include "match/match_character.h"
-#include "match/match_displays.h"
+#include "match/match_mission.h"
 #include "match/match_roster.h"
 #include "match/network_manager.h"
 #include "match/play_manager.h"
@@ -39,10 +39,8 @@ void PlayManager::SavePlayerData() {
     data._rebirth = self->_rebirthCount;
     if (engine::GameObject* body = player->GetCharacterObject())
         data._position = body->transform()->position();
-    if (std::optional<MissionProgress> mission = MatchDisplays::ReadMission()) {
-        data._missionData = mission->mission;
-        data._missionValue = mission->value;
-    }
+    data._missionData = MatchMission::Current().GetMission();
+    data._missionValue = MatchMission::Current().GetValue();
     data._death = player->GetStatus() == UNIT_STATUS::DIE;
     data._zFood = self->_zombieModeFood;
     // A carried chicken is not the player's to take back.
@@ -54,7 +52,7 @@ void PlayManager::SavePlayerData() {
 }
 
 std::optional<RoomData> PlayManager::LoadPlayerData() {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     if (!self || !self->_saveData) return std::nullopt;
     MatchCharacter* player = MatchRoster::LocalPlayer();
     if (!player) {
@@ -72,7 +70,7 @@ std::optional<RoomData> PlayManager::LoadPlayerData() {
     self->_rebirthCount = data._rebirth;
     if (engine::GameObject* body = player->GetCharacterObject())
         body->transform()->SetPosition(data._position);
-    MatchDisplays::RestoreMission(data._missionData, data._missionValue);
+    MatchMission::Current().ResetMissionData(data._missionData, data._missionValue);
     if (data._mainWeapon && data._mainWeapon->_data && !IsChicken(data._mainWeapon->_data))
         player->PickupWeapon(data._mainWeapon->_data, data._mainWeapon->_ammo);
     if (MatchRoster* roster = MatchRoster::Get())
@@ -87,6 +85,6 @@ void PlayManager::ResetPlayerData() {
 }
 
 bool PlayManager::HasPlayerData() {
-    PlayManager* self = _instance.get();
+    PlayManager* self = _instance.value().get();
     return self && self->_saveData.has_value();
 }

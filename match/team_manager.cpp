@@ -1,41 +1,19 @@
 #include "match/team_manager.h"
 
 #include "foundation/strings/string_manager.h"
+#include "hud/team_score_ui.h"
 #include "match/match_character.h"
-#include "match/match_displays.h"
 #include "match/match_roster.h"
 #include "match/network_manager.h"
 #include "match/play_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
-#include "platform/core/static_reset.h"
 
 const glm::vec4 TeamManager::NONE_TEAM_COLOR{0.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 TeamManager::RED_TEAM_COLOR{1.0f, 0.2078f, 0.0f, 1.0f};
 const glm::vec4 TeamManager::BLUE_TEAM_COLOR{0.0f, 0.8235f, 1.0f, 1.0f};
 
-engine::Ref<TeamManager> TeamManager::_instance;
-int TeamManager::_teamNumber = 0;
-std::map<TEAM_TYPE, int> TeamManager::_teamScore;
-std::map<std::string, TeamData> TeamManager::_playersDic;
-bool TeamManager::_start = false;
-float TeamManager::_createTimer = 0.0f;
-float TeamManager::_createTime = -1.0f;  // drawn at first use
-bool TeamManager::_isEnd = false;
-
-void TeamManager::ResetStatics() {
-    _instance.reset();
-    _teamNumber = 0;
-    _teamScore.clear();
-    _playersDic.clear();
-    _start = false;
-    _createTimer = 0.0f;
-    _createTime = -1.0f;
-    _isEnd = false;
-}
-
 void TeamManager::Initialize() {
-    engine::StaticReset::Register(&TeamManager::ResetStatics);
     if (_createTime < 0.0f) _createTime = engine::Random::Range(MIN_CREATE_TIME, MAX_CREATE_TIME);
     if (_instance) return;
     TeamManager* manager = engine::FindObjectOfType<TeamManager>();
@@ -89,7 +67,7 @@ int TeamManager::GetDealtTeam(size_t index) {
 
 void TeamManager::AddTeamScore(TEAM_TYPE team, int score) {
     _teamScore[team] = GetTeamScore(team) + score;
-    MatchDisplays::RefreshTeamScore();
+    if (TeamScoreUI* panel = TeamScoreUI::Current()) panel->ResetScore();
 }
 
 void TeamManager::AddTeamScore(int teamNumber, int score) {
@@ -98,16 +76,16 @@ void TeamManager::AddTeamScore(int teamNumber, int score) {
 
 void TeamManager::SetTeamScore(TEAM_TYPE team, int score) {
     _teamScore[team] = score;
-    MatchDisplays::RefreshTeamScore();
+    if (TeamScoreUI* panel = TeamScoreUI::Current()) panel->ResetScore();
 }
 
 int TeamManager::GetTeamScore(TEAM_TYPE team) {
-    auto it = _teamScore.find(team);
+    auto it = _teamScore->find(team);
     return it == _teamScore.end() ? 0 : it->second;
 }
 
 void TeamManager::ResetScore() {
-    _teamScore.clear();
+    _teamScore->clear();
 }
 
 bool TeamManager::IsDraw() {
@@ -188,15 +166,15 @@ void TeamManager::SavePlayer(int id, const std::string& name, int skinID, int ki
 }
 
 const TeamData* TeamManager::HasPlayerData(int id) {
-    auto it = _playersDic.find(RecordKey(id));
+    auto it = _playersDic->find(RecordKey(id));
     return it == _playersDic.end() ? nullptr : &it->second;
 }
 
 TeamData TeamManager::GetPlayerData(int id) {
-    auto it = _playersDic.find(RecordKey(id));
+    auto it = _playersDic->find(RecordKey(id));
     if (it == _playersDic.end()) return {};
     TeamData data = std::move(it->second);
-    _playersDic.erase(it);
+    _playersDic->erase(it);
     return data;
 }
 
@@ -206,6 +184,6 @@ void TeamManager::ResetInfo() {
     _teamNumber = 0;
     _start = false;
     _isEnd = false;
-    _playersDic.clear();
+    _playersDic->clear();
     ResetScore();
 }

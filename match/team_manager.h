@@ -19,6 +19,7 @@
 #include "foundation/types/game_enums.h"
 #include "match/team_data.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 class TeamManager : public engine::Behaviour {
@@ -86,16 +87,15 @@ public:
     void Start() override;
 
 private:
-    static void ResetStatics();
     static std::string RecordKey(int id);
     static void DealTeams();
 
-    static engine::Ref<TeamManager> _instance;
-    static int _teamNumber;
-    static std::map<TEAM_TYPE, int> _teamScore;
-    static std::map<std::string, TeamData> _playersDic;
-    static bool _start;
-    static float _createTimer;
-    static float _createTime;
-    static bool _isEnd;
+    static inline engine::EngineLocal<engine::Ref<TeamManager>> _instance;
+    static inline engine::EngineLocal<int> _teamNumber{0};
+    static inline engine::EngineLocal<std::map<TEAM_TYPE, int>> _teamScore;
+    static inline engine::EngineLocal<std::map<std::string, TeamData>> _playersDic;
+    static inline engine::EngineLocal<bool> _start{false};
+    static inline engine::EngineLocal<float> _createTimer{0.0f};
+    static inline engine::EngineLocal<float> _createTime{-1.0f};  // drawn at first use
+    static inline engine::EngineLocal<bool> _isEnd{false};
 };

@@ -6,8 +6,9 @@
 //                             every free place at once
 //                from 60 s    the master deals the teams
 
+#include "hud/ingame_ui.h"
+#include "hud/team_wait_ui.h"
 #include "match/match_character.h"
-#include "match/match_displays.h"
 #include "match/match_protocol.h"
 #include "match/match_roster.h"
 #include "match/network_manager.h"
@@ -16,6 +17,7 @@
 #include "match/team_manager.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "scenes/play_scene.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ void TeamManager::Ready() {
             // Whoever's clock gets there first closes the room.
             NetworkManager::SetRoomProperties({{RoomProperties::START, relay::Value(true)}});
         } else {
-            MatchDisplays::HideLeftTop();
+            if (engine::GameObject* leftTop = IngameUI::GetLeftTopUI()) leftTop->SetActive(false);
             if (PlayersAndBots() < RoomMaximum() && master &&
                 NetworkManager::CheckCustomProperties(RoomProperties::OPEN)) {
                 _createTimer += engine::Time::deltaTime();
@@ -64,10 +66,11 @@ void TeamManager::Ready() {
         }
     }
     if (PlayManager::GetMode() != PLAY_MODE::TEAM_POINT) return;
-    MatchDisplays::SortTeamWait();
+    if (TeamWaitUI* wait = TeamWaitUI::Current(); wait && wait->gameObject()->activeInHierarchy())
+        wait->TeamSort();
     if (master && PlayersAndBots() > RoomMaximum()) {
         if (MatchRoster* roster = MatchRoster::Get()) roster->RemoveLastBot();
-        MatchDisplays::ResetRankUI();
+        PlayScene::ResetRankUI();
     }
 }
 

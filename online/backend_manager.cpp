@@ -2,24 +2,10 @@
 
 #include "foundation/util/util.h"
 #include "platform/core/game_object.h"
-#include "platform/core/static_reset.h"
 #include "platform/core/time.h"
 
 namespace {
 constexpr int64_t kTicksPerSecond = 10'000'000;
-}
-
-const bool BackendManager::_resetRegistered =
-    engine::StaticReset::Register(&BackendManager::ResetStatics);
-
-void BackendManager::ResetStatics() {
-    _instance.reset();
-    _uniqueID.clear();
-    _session = 0;
-    _username.reset();
-    _hasTimeReference = false;
-    _networkTime = 0;
-    _networkLoadTime = 0;
 }
 
 void BackendManager::Initialize() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 class BackendManager : public engine::Behaviour {
@@ -23,7 +24,7 @@ public:
     // The custom login id of this device: the account's login secret. The
     // profile sets it on a reset and on a load and writes it on a save; it
     // is never logged.
-    static inline std::string _uniqueID;
+    static inline engine::EngineLocal<std::string> _uniqueID;
     static const std::string& GetUniqueID() { return _uniqueID; }
 
     // The account's user name; none before a login and for a guest account.
@@ -39,17 +40,15 @@ public:
     static int64_t GetSession() { return _session; }
 
 private:
-    static void ResetStatics();
-    static const bool _resetRegistered;
     // Device clock in 100-nanosecond ticks since 0001-01-01 (UTC).
     static int64_t DeviceTicks();
     static void EnsureTimeReference();
 
-    static inline engine::Ref<BackendManager> _instance;
-    static inline int64_t _session = 0;
-    static inline std::optional<std::string> _username;
+    static inline engine::EngineLocal<engine::Ref<BackendManager>> _instance;
+    static inline engine::EngineLocal<int64_t> _session{0};
+    static inline engine::EngineLocal<std::optional<std::string>> _username;
     // Ticks of the latest server time, and the device ticks when it arrived.
-    static inline bool _hasTimeReference = false;
-    static inline int64_t _networkTime = 0;
-    static inline int64_t _networkLoadTime = 0;
+    static inline engine::EngineLocal<bool> _hasTimeReference{false};
+    static inline engine::EngineLocal<int64_t> _networkTime{0};
+    static inline engine::EngineLocal<int64_t> _networkLoadTime{0};
 };

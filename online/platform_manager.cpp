@@ -7,7 +7,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 #include "platform/core/time.h"
 #include "platform/services/platform_services.h"
 
@@ -22,21 +21,6 @@ services::PlatformServices& Services() {
 }
 
 }  // namespace
-
-const bool PlatformManager::_resetRegistered =
-    engine::StaticReset::Register(&PlatformManager::ResetStatics);
-
-void PlatformManager::ResetStatics() {
-    _instance.reset();
-    SaveResult.Clear();
-    LoadResult.Clear();
-    _saveProcess = false;
-    _loadProcess = false;
-    _key.clear();
-    _data.reset();
-    _busy = false;
-    _waiting.clear();
-}
 
 void PlatformManager::Initialize() {
     if (_instance) return;
@@ -56,28 +40,28 @@ void PlatformManager::Later(std::function<void()> fn) {
 // --- one operation at a time ---
 
 void PlatformManager::Enqueue(std::function<void()> start) {
-    _waiting.push_back(std::move(start));
+    _waiting->push_back(std::move(start));
     if (!_busy) RunNext();
 }
 
 void PlatformManager::RunNext() {
-    if (_waiting.empty()) {
+    if (_waiting->empty()) {
         _busy = false;
         return;
     }
     _busy = true;
-    std::function<void()> next = std::move(_waiting.front());
-    _waiting.pop_front();
+    std::function<void()> next = std::move(_waiting->front());
+    _waiting->pop_front();
     next();
 }
 
 void PlatformManager::AnswerSave(bool success) {
-    SaveResult.Invoke(success);  // a handler may ask again: that one waits its turn
+    SaveResult->Invoke(success);  // a handler may ask again: that one waits its turn
     RunNext();
 }
 
 void PlatformManager::AnswerLoad(const std::string& key, const std::string& data, bool success) {
-    LoadResult.Invoke(key, data, success);
+    LoadResult->Invoke(key, data, success);
     RunNext();
 }
 
@@ -175,7 +159,7 @@ void PlatformManager::OnLoadSyncFinished(bool success) {
         return;
     }
     engine::Log::Debugf("Cloud LoadResult: {}", Flag(success));
-    AnswerLoad(_key, _data.value_or(""), success);
+    AnswerLoad(_key, _data.value().value_or(""), success);
 }
 
 // --- saved-games fall-back (read only) ---

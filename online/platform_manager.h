@@ -19,6 +19,7 @@
 
 #include "online/callback_list.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 class PlatformManager : public engine::Behaviour {
@@ -27,9 +28,9 @@ public:
     static void Initialize();
 
     // (success): the value read back after the save is non-empty.
-    static inline CallbackList<bool> SaveResult;
+    static inline engine::EngineLocal<CallbackList<bool>> SaveResult;
     // (key, data, success).
-    static inline CallbackList<std::string, std::string, bool> LoadResult;
+    static inline engine::EngineLocal<CallbackList<std::string, std::string, bool>> LoadResult;
 
     // Stores data under key and synchronises, signing in first when needed.
     static void Save(const std::string& key, const std::optional<std::string>& data);
@@ -46,9 +47,6 @@ public:
     static constexpr int64_t kOneDaySeconds = 86400;
 
 private:
-    static void ResetStatics();
-    static const bool _resetRegistered;
-
     // The queue of operations: Enqueue starts one at once when none is under
     // way; every answer goes through AnswerSave / AnswerLoad, which start the next.
     static void Enqueue(std::function<void()> start);
@@ -74,11 +72,11 @@ private:
     // Runs fn on the main thread on a later frame.
     static void Later(std::function<void()> fn);
 
-    static inline engine::Ref<PlatformManager> _instance;
-    static inline bool _saveProcess = false;
-    static inline bool _loadProcess = false;
-    static inline std::string _key;
-    static inline std::optional<std::string> _data;
-    static inline bool _busy = false;
-    static inline std::deque<std::function<void()>> _waiting;
+    static inline engine::EngineLocal<engine::Ref<PlatformManager>> _instance;
+    static inline engine::EngineLocal<bool> _saveProcess{false};
+    static inline engine::EngineLocal<bool> _loadProcess{false};
+    static inline engine::EngineLocal<std::string> _key;
+    static inline engine::EngineLocal<std::optional<std::string>> _data;
+    static inline engine::EngineLocal<bool> _busy{false};
+    static inline engine::EngineLocal<std::deque<std::function<void()>>> _waiting;
 };

@@ -6,22 +6,12 @@
 
 #include "foundation/data/data_manager.h"
 #include "foundation/util/enum_values.h"
-#include "platform/core/static_reset.h"
+#include "match/play_manager.h"
 #include "profile/manager_holder.h"
-#include "profile/play_type_hook.h"
 #include "profile/saturating.h"
 #include "profile/user_manager.h"
 #include "profile/value_text.h"
 #include "profile/weapon_manager.h"
-
-const bool AbilityManager::_resetRegistered =
-    engine::StaticReset::Register(&AbilityManager::ResetStatics);
-
-void AbilityManager::ResetStatics() {
-    _instance.reset();
-    _zombieDic.Clear();
-    _humanDic.Clear();
-}
 
 void AbilityManager::Initialize() {
     if (_instance) return;
@@ -33,16 +23,16 @@ void AbilityManager::Clear() {
 }
 
 void AbilityManager::InitLevel() {
-    _zombieDic.Clear();
-    _humanDic.Clear();
+    _zombieDic->Clear();
+    _humanDic->Clear();
 }
 
 AbilityManager::LevelDic* AbilityManager::Dic(PLAY_TYPE pType) {
     switch (pType) {
         case PLAY_TYPE::HUMAN:
-            return &_humanDic;
+            return &*_humanDic;
         case PLAY_TYPE::ZOMBIE:
-            return &_zombieDic;
+            return &*_zombieDic;
     }
     return nullptr;
 }
@@ -65,7 +55,7 @@ bool AbilityManager::IsWeaponAbility(ABILITY type) {
 }
 
 int AbilityManager::GetLevel(ABILITY type) {
-    return GetLevel(PlayTypeHook::Current(), type);
+    return GetLevel(PlayManager::GetPlayType(), type);
 }
 
 int AbilityManager::GetLevel(PLAY_TYPE pType, ABILITY aType) {
@@ -76,7 +66,7 @@ int AbilityManager::GetLevel(PLAY_TYPE pType, ABILITY aType) {
 }
 
 void AbilityManager::SetLevel(ABILITY type, int level) {
-    SetLevel(PlayTypeHook::Current(), type, level);
+    SetLevel(PlayManager::GetPlayType(), type, level);
 }
 
 void AbilityManager::SetLevel(PLAY_TYPE pType, ABILITY aType, int level) {
@@ -98,12 +88,12 @@ void AbilityManager::LevelUp(PLAY_TYPE pType, ABILITY aType) {
 void AbilityManager::ApplyToWeapons(PLAY_TYPE pType, ABILITY aType) {
     // Without this a bought weapon ability would only count after the next
     // profile load; the fold gives the same levels the load would.
-    if (pType == PlayTypeHook::Current() && IsWeaponAbility(aType))
+    if (pType == PlayManager::GetPlayType() && IsWeaponAbility(aType))
         WeaponManager::UpgradeSyncWithAbility();
 }
 
 float AbilityManager::GetValue(ABILITY type) {
-    return GetValue(PlayTypeHook::Current(), type);
+    return GetValue(PlayManager::GetPlayType(), type);
 }
 
 float AbilityManager::GetValue(PLAY_TYPE pType, ABILITY aType) {
@@ -118,7 +108,7 @@ float AbilityManager::GetValue(PLAY_TYPE pType, ABILITY aType) {
 }
 
 const AbilityManager::LevelDic* AbilityManager::GetLevelDic() {
-    return GetLevelDic(PlayTypeHook::Current());
+    return GetLevelDic(PlayManager::GetPlayType());
 }
 
 const AbilityManager::LevelDic* AbilityManager::GetLevelDic(PLAY_TYPE pType) {

@@ -4,7 +4,7 @@
 // Nine human abilities (AR, SMG, SR, SG, HG, GRENADE_MASTERY, RPG_MASTERY,
 // HG_TIME, HG_POWER) act as weapon upgrade levels instead and read 0 here.
 //
-// The current play type is the match settings' (PlayTypeHook). One holder
+// The current play type is the match settings' (PlayManager). One holder
 // object "AbilityManager" kept across scenes; the state is class-wide and
 // part of the profile (sections "ability_list", "zombie_ability_list").
 // Nothing here saves except Save().
@@ -13,6 +13,7 @@
 #include "foundation/types/design_enums.h"
 #include "foundation/types/game_enums.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 namespace pugi {
@@ -67,12 +68,10 @@ public:
     static bool Load(pugi::xml_node root);
 
 private:
-    static void ResetStatics();
-    static const bool _resetRegistered;
     static LevelDic* Dic(PLAY_TYPE pType);
     static void ApplyToWeapons(PLAY_TYPE pType, ABILITY aType);
 
-    static inline engine::Ref<AbilityManager> _instance;
-    static inline LevelDic _zombieDic;
-    static inline LevelDic _humanDic;
+    static inline engine::EngineLocal<engine::Ref<AbilityManager>> _instance;
+    static inline engine::EngineLocal<LevelDic> _zombieDic;
+    static inline engine::EngineLocal<LevelDic> _humanDic;
 };

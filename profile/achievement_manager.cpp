@@ -6,22 +6,10 @@
 
 #include "foundation/data/data_manager.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 #include "profile/manager_holder.h"
 #include "profile/saturating.h"
 #include "profile/user_manager.h"
 #include "profile/value_text.h"
-
-const bool AchievementManager::_resetRegistered =
-    engine::StaticReset::Register(&AchievementManager::ResetStatics);
-
-void AchievementManager::ResetStatics() {
-    _instance.reset();
-    _data = nullptr;
-    _count = 0;
-    _received = false;
-    _lastId = 0;
-}
 
 void AchievementManager::Initialize() {
     if (_instance) return;
@@ -42,7 +30,7 @@ void AchievementManager::Add(ACHIEVEMENT_TYPE type, int value) {
     if (_data->_countType == COUNT_TYPE::HIGH) {
         if (_count < v) _count = v;
     } else {
-        _count = saturating::Add(_count, v);
+        _count = saturating::Add(*_count, v);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "foundation/types/design_enums.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 namespace pugi {
@@ -50,12 +51,9 @@ public:
     static bool Load(pugi::xml_node root);
 
 private:
-    static void ResetStatics();
-    static const bool _resetRegistered;
-
-    static inline engine::Ref<AchievementManager> _instance;
-    static inline const AchievementData* _data = nullptr;
-    static inline int64_t _count = 0;
-    static inline bool _received = false;
-    static inline int64_t _lastId = 0;
+    static inline engine::EngineLocal<engine::Ref<AchievementManager>> _instance;
+    static inline engine::EngineLocal<const AchievementData*> _data{nullptr};
+    static inline engine::EngineLocal<int64_t> _count{0};
+    static inline engine::EngineLocal<bool> _received{false};
+    static inline engine::EngineLocal<int64_t> _lastId{0};
 };

@@ -6,20 +6,9 @@
 #include <pugixml.hpp>
 
 #include "foundation/data/data_manager.h"
-#include "platform/core/static_reset.h"
 #include "profile/manager_holder.h"
 #include "profile/user_manager.h"
 #include "profile/value_text.h"
-
-const bool EmoticonManager::_resetRegistered =
-    engine::StaticReset::Register(&EmoticonManager::ResetStatics);
-
-void EmoticonManager::ResetStatics() {
-    _instance.reset();
-    _collectionList.clear();
-    _maxSlot = 0;
-    _mountedList.clear();
-}
 
 void EmoticonManager::Initialize() {
     if (_instance) return;
@@ -52,16 +41,16 @@ void EmoticonManager::InitMountSlotMax() {
 }
 
 void EmoticonManager::InitMountedList() {
-    _mountedList.clear();
+    _mountedList->clear();
     for (int id : DefaultIds()) {
-        if (static_cast<int>(_mountedList.size()) >= _maxSlot) break;
-        _mountedList.push_back(id);
+        if (static_cast<int>(_mountedList->size()) >= _maxSlot) break;
+        _mountedList->push_back(id);
     }
 }
 
 bool EmoticonManager::Collect(int emoticonId) {
     if (IsCollected(emoticonId)) return false;
-    _collectionList.push_back(emoticonId);
+    _collectionList->push_back(emoticonId);
     return true;
 }
 
@@ -72,7 +61,7 @@ bool EmoticonManager::IsCollected(int emoticonId) {
 
 bool EmoticonManager::Mount(int emoticonId) {
     for (int i = 0; i < _maxSlot; ++i) {
-        bool empty = i >= static_cast<int>(_mountedList.size()) || _mountedList[i] == -1;
+        bool empty = i >= static_cast<int>(_mountedList->size()) || _mountedList[i] == -1;
         if (!empty) continue;
         Mount(i, emoticonId);
         return true;
@@ -82,7 +71,7 @@ bool EmoticonManager::Mount(int emoticonId) {
 
 void EmoticonManager::Mount(int slot, int emoticonId) {
     if (slot < 0 || slot >= _maxSlot) return;
-    if (slot >= static_cast<int>(_mountedList.size())) _mountedList.resize(slot + 1, -1);
+    if (slot >= static_cast<int>(_mountedList->size())) _mountedList->resize(slot + 1, -1);
     _mountedList[slot] = emoticonId;
 }
 
@@ -132,29 +121,29 @@ void EmoticonManager::Save(pugi::xml_document* doc, pugi::xml_node root) {
 bool EmoticonManager::Load(pugi::xml_node root) {
     pugi::xml_node owned = root.child("emoticon_list");
     if (owned) {
-        _collectionList.clear();
+        _collectionList->clear();
         std::unordered_set<int> seen;  // linear in the list, however long the file makes it
         for (pugi::xml_node e : owned.children("emoticon"))
             if (auto id = valuetext::ParseInt32(e.attribute("id").value()))
-                if (seen.insert(*id).second) _collectionList.push_back(*id);
-        if (_collectionList.empty()) InitCollection();
+                if (seen.insert(*id).second) _collectionList->push_back(*id);
+        if (_collectionList->empty()) InitCollection();
     } else {
         InitCollection();
     }
 
     pugi::xml_node slots = root.child("emoticon_slot_list");
     if (slots) {
-        _mountedList.clear();
+        _mountedList->clear();
         if (auto max = valuetext::ParseInt32(slots.attribute("max").value()))
             _maxSlot = std::clamp(*max, MAX_SLOT, kMaxLoadedSlot);
-        _maxSlot = std::max(_maxSlot, MAX_SLOT);
+        _maxSlot = std::max(*_maxSlot, MAX_SLOT);
         // Slots past the slot count could never be shown or changed.
         for (pugi::xml_node e : slots.children("emoticon")) {
-            if (static_cast<int>(_mountedList.size()) >= _maxSlot) break;
+            if (static_cast<int>(_mountedList->size()) >= _maxSlot) break;
             if (auto id = valuetext::ParseInt32(e.attribute("id").value()))
-                _mountedList.push_back(*id);
+                _mountedList->push_back(*id);
         }
-        if (_mountedList.empty()) InitMountedList();
+        if (_mountedList->empty()) InitMountedList();
     } else {
         InitMount();
     }

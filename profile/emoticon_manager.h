@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 namespace pugi {
@@ -70,12 +71,10 @@ public:
     static bool Load(pugi::xml_node root);
 
 private:
-    static void ResetStatics();
-    static const bool _resetRegistered;
     static std::vector<int> DefaultIds();
 
-    static inline engine::Ref<EmoticonManager> _instance;
-    static inline std::vector<int> _collectionList;
-    static inline int _maxSlot = 0;
-    static inline std::vector<int> _mountedList;
+    static inline engine::EngineLocal<engine::Ref<EmoticonManager>> _instance;
+    static inline engine::EngineLocal<std::vector<int>> _collectionList;
+    static inline engine::EngineLocal<int> _maxSlot{0};
+    static inline engine::EngineLocal<std::vector<int>> _mountedList;
 };

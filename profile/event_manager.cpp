@@ -1,4 +1,5 @@
 #include "profile/event_manager.h"
+#include "lobby/purchase_event_ui.h"
 #include "profile/saturating.h"
 
 #include <sstream>
@@ -11,28 +12,10 @@
 #include "foundation/util/util.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/static_reset.h"
 #include "profile/skin_manager.h"
 #include "profile/user_manager.h"
 #include "profile/value_text.h"
 #include "profile/weapon_manager.h"
-
-const bool EventManager::_resetRegistered =
-    engine::StaticReset::Register(&EventManager::ResetStatics);
-
-void EventManager::ResetStatics() {
-    _instance.reset();
-    _currentData = nullptr;
-    _startTime = 0;
-    _shopData = nullptr;
-    _skinData.clear();
-    _weaponData.clear();
-    _popupSetup = nullptr;
-}
-
-void EventManager::SetPopupSetup(PopupSetup setup) {
-    _popupSetup = std::move(setup);
-}
 
 void EventManager::Awake() {
     _instance = this;
@@ -45,13 +28,13 @@ void EventManager::Start() {
 }
 
 int64_t EventManager::GetGapTime() {
-    return saturating::Sub(Util::GetSystemTime(), _startTime);
+    return saturating::Sub(Util::GetSystemTime(), *_startTime);
 }
 
 void EventManager::Drop() {
     _currentData = nullptr;
-    _skinData.clear();
-    _weaponData.clear();
+    _skinData->clear();
+    _weaponData->clear();
 }
 
 bool EventManager::CheckCurrentEvent(bool newEvent) {
@@ -75,8 +58,8 @@ bool EventManager::CheckCurrentEvent(bool newEvent) {
 
 void EventManager::SetCurrentData(const PurchaseEventData* data) {
     _shopData = nullptr;
-    _skinData.clear();
-    _weaponData.clear();
+    _skinData->clear();
+    _weaponData->clear();
     _currentData = data;
     if (!data) return;
     _shopData = DataManager::GetShopData(data->_shopIndex);
@@ -90,7 +73,7 @@ void EventManager::SetCurrentData(const PurchaseEventData* data) {
             skinOwned = true;
             break;
         }
-        if (const SkinData* skin = DataManager::GetSkinData(id)) _skinData.push_back(skin);
+        if (const SkinData* skin = DataManager::GetSkinData(id)) _skinData->push_back(skin);
     }
     for (int32_t id : data->_weaponList) {
         if (WeaponManager::IsCollected(id)) {
@@ -98,9 +81,9 @@ void EventManager::SetCurrentData(const PurchaseEventData* data) {
             return;
         }
         if (const WeaponData* weapon = DataManager::GetWeaponData(id))
-            _weaponData.push_back(weapon);
+            _weaponData->push_back(weapon);
     }
-    if (skinOwned || (_skinData.empty() && _weaponData.empty())) Drop();
+    if (skinOwned || (_skinData->empty() && _weaponData->empty())) Drop();
 }
 
 const PurchaseEventData* EventManager::MakeNewEvent(bool starter) {
@@ -120,7 +103,7 @@ void EventManager::ShowEventPopup() {
         return;
     }
     engine::GameObject* popup = engine::Instantiate(tmpl);
-    if (_popupSetup) _popupSetup(*popup);
+    if (auto* ui = popup->GetComponent<PurchaseEventUI>()) ui->Initialize();
     PopupManager::Popup(popup);
 }
 

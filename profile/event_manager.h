@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 
@@ -36,8 +37,6 @@ public:
 
     // The offer screen's set-up of a fresh popup (the lobby's offer panel
     // fills it from the current offer); registered by the lobby.
-    using PopupSetup = std::function<void(engine::GameObject& popup)>;
-    static void SetPopupSetup(PopupSetup setup);
 
     void Awake() override;
     // The lobby's first frame: start time 0, Load (writing a fresh file when
@@ -67,17 +66,14 @@ public:
     static bool Load();
 
     // The offer screens read these directly.
-    static inline const ShopData* _shopData = nullptr;
-    static inline std::vector<const SkinData*> _skinData;
-    static inline std::vector<const WeaponData*> _weaponData;
+    static inline engine::EngineLocal<const ShopData*> _shopData{nullptr};
+    static inline engine::EngineLocal<std::vector<const SkinData*>> _skinData;
+    static inline engine::EngineLocal<std::vector<const WeaponData*>> _weaponData;
 
 private:
-    static void ResetStatics();
-    static const bool _resetRegistered;
     static void Drop();
 
-    static inline engine::Ref<EventManager> _instance;
-    static inline const PurchaseEventData* _currentData = nullptr;
-    static inline int64_t _startTime = 0;
-    static inline PopupSetup _popupSetup;
+    static inline engine::EngineLocal<engine::Ref<EventManager>> _instance;
+    static inline engine::EngineLocal<const PurchaseEventData*> _currentData{nullptr};
+    static inline engine::EngineLocal<int64_t> _startTime{0};
 };

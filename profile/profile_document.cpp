@@ -212,36 +212,36 @@ public:
     static std::vector<Field> Info() {
         using U = UserManager;
         std::vector<Field> fields = {
-            {"s_count", &U::_saveCount},
-            {"food", &U::_food},
-            {"tut", &U::_tutorialFinish},
-            {"review", &U::_reviewFinish},
-            {"play", &U::_playCount},
+            {"s_count", &*U::_saveCount},
+            {"food", &*U::_food},
+            {"tut", &*U::_tutorialFinish},
+            {"review", &*U::_reviewFinish},
+            {"play", &*U::_playCount},
             {"ad_time", &U::_adTime[0]},
-            {"ad_lv", &U::_adLevel},
-            {"ad_exp", &U::_adExp},
-            {"kc", &U::_killCount},
-            {"bkc", &U::_bestKillCount},
-            {"zkc", &U::_zombieKillCount},
-            {"pt", &U::_playTime},
-            {"nick", &U::_nickname},
+            {"ad_lv", &*U::_adLevel},
+            {"ad_exp", &*U::_adExp},
+            {"kc", &*U::_killCount},
+            {"bkc", &*U::_bestKillCount},
+            {"zkc", &*U::_zombieKillCount},
+            {"pt", &*U::_playTime},
+            {"nick", &*U::_nickname},
             {"exp", &U::_exp[static_cast<int>(MAIN_MODE::SOLO)]},
             {"exp_team", &U::_exp[static_cast<int>(MAIN_MODE::TEAM)]},
-            {"remove_ad", &U::_removeAD},
-            {"reward_time", &U::_rewardTime},
-            {"connect_count", &U::_connectCount},
-            {"room", &U::_roomName},
-            {"s_event", &U::_seasonEvent},
-            {"bpt", &U::_bestPlayTime},
-            {"bss", &U::_bestStageScore},
-            {"btss", &U::_bestTeamStageScore},
-            {"bzk", &U::_bestZombieKill},
+            {"remove_ad", &*U::_removeAD},
+            {"reward_time", &*U::_rewardTime},
+            {"connect_count", &*U::_connectCount},
+            {"room", &*U::_roomName},
+            {"s_event", &*U::_seasonEvent},
+            {"bpt", &*U::_bestPlayTime},
+            {"bss", &*U::_bestStageScore},
+            {"btss", &*U::_bestTeamStageScore},
+            {"bzk", &*U::_bestZombieKill},
         };
         for (const WeaponKillNames& names : kWeaponKillNames) {
-            U::_weaponKillCount.TryInsert(names.type, 0);
-            U::_bestWeaponKillCount.TryInsert(names.type, 0);
-            fields.push_back({names.total, U::_weaponKillCount.Find(names.type)});
-            fields.push_back({names.best, U::_bestWeaponKillCount.Find(names.type)});
+            U::_weaponKillCount->TryInsert(names.type, 0);
+            U::_bestWeaponKillCount->TryInsert(names.type, 0);
+            fields.push_back({names.total, U::_weaponKillCount->Find(names.type)});
+            fields.push_back({names.best, U::_bestWeaponKillCount->Find(names.type)});
         }
         return fields;
     }
@@ -250,15 +250,15 @@ public:
         using U = UserManager;
         return {
             {"z_exp", &U::_exp[static_cast<int>(MAIN_MODE::ZOMBIE)]},
-            {"z_food", &U::_zombieFood},
-            {"z_play", &U::_zombiePlayCount},
-            {"z_kc", &U::_zombieModeKillCount},
-            {"z_bkc", &U::_zombieModeBestKillCount},
-            {"z_tm", &U::_zombieModeTamingCount},
-            {"z_btm", &U::_zombieModeBesTamingCount},
-            {"z_pt", &U::_zombieModePlayTime},
-            {"z_bpt", &U::_zombieModeBestPlayTime},
-            {"z_bss", WholeNumber{&U::_zombieModeBestStageScore}},
+            {"z_food", &*U::_zombieFood},
+            {"z_play", &*U::_zombiePlayCount},
+            {"z_kc", &*U::_zombieModeKillCount},
+            {"z_bkc", &*U::_zombieModeBestKillCount},
+            {"z_tm", &*U::_zombieModeTamingCount},
+            {"z_btm", &*U::_zombieModeBesTamingCount},
+            {"z_pt", &*U::_zombieModePlayTime},
+            {"z_bpt", &*U::_zombieModeBestPlayTime},
+            {"z_bss", WholeNumber{&*U::_zombieModeBestStageScore}},
             {"ad_time_1", &U::_adTime[1]},
             {"ad_time_2", &U::_adTime[2]},
         };
@@ -315,7 +315,7 @@ std::optional<std::string> ProfileDocument::Parse(std::string_view text, pugi::x
 
 void ProfileDocument::WriteRecord(pugi::xml_node save) {
     pugi::xml_node info = save.append_child("info");
-    info.append_attribute("uid").set_value(valuetext::XmlSafe(BackendManager::_uniqueID).c_str());
+    info.append_attribute("uid").set_value(valuetext::XmlSafe(*BackendManager::_uniqueID).c_str());
     for (const Field& field : ProfileFields::Info())
         info.append_attribute(field.name).set_value(ValueText(field.target).c_str());
     pugi::xml_node zombie = save.append_child("z_info");

@@ -12,20 +12,10 @@
 #include "foundation/resources/resource_manager.h"
 #include "foundation/strings/string_manager.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 #include "profile/manager_holder.h"
 #include "profile/user_manager.h"
 #include "profile/value_text.h"
 #include "profile/weapon_manager.h"
-
-const bool SkinManager::_resetRegistered =
-    engine::StaticReset::Register(&SkinManager::ResetStatics);
-
-void SkinManager::ResetStatics() {
-    _instance.reset();
-    _mountedId = 0;
-    _collectionList.clear();
-}
 
 void SkinManager::Initialize() {
     if (_instance) return;
@@ -42,7 +32,7 @@ void SkinManager::InitMount() {
 }
 
 void SkinManager::InitCollection() {
-    _collectionList.assign(1, 0);
+    _collectionList->assign(1, 0);
 }
 
 void SkinManager::Mount(int id) {
@@ -64,7 +54,7 @@ const SkinData* SkinManager::GetMountedData() {
 }
 
 void SkinManager::Collect(int id) {
-    if (!IsCollected(id)) _collectionList.push_back(id);
+    if (!IsCollected(id)) _collectionList->push_back(id);
 }
 
 bool SkinManager::IsCollected(int id) {
@@ -140,10 +130,10 @@ bool SkinManager::LoadCollection(pugi::xml_node root) {
         InitCollection();
         return false;
     }
-    _collectionList.clear();
+    _collectionList->clear();
     std::unordered_set<int> seen;  // linear in the list, however long the file makes it
     for (pugi::xml_node s : list.children("skin"))
         if (auto id = valuetext::ParseInt32(s.attribute("id").value()))
-            if (seen.insert(*id).second) _collectionList.push_back(*id);
+            if (seen.insert(*id).second) _collectionList->push_back(*id);
     return true;
 }

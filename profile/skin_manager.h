@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 namespace pugi {
@@ -57,14 +58,12 @@ public:
     static bool Load(pugi::xml_node root);
 
 private:
-    static void ResetStatics();
-    static const bool _resetRegistered;
     static void SaveMount(pugi::xml_node root);
     static void SaveCollection(pugi::xml_node root);
     static bool LoadMount(pugi::xml_node root);
     static bool LoadCollection(pugi::xml_node root);
 
-    static inline engine::Ref<SkinManager> _instance;
-    static inline int _mountedId = 0;
-    static inline std::vector<int> _collectionList;
+    static inline engine::EngineLocal<engine::Ref<SkinManager>> _instance;
+    static inline engine::EngineLocal<int> _mountedId{0};
+    static inline engine::EngineLocal<std::vector<int>> _collectionList;
 };

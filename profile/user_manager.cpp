@@ -12,7 +12,6 @@
 #include "online/backend_manager.h"
 #include "online/platform_manager.h"
 #include "platform/core/random.h"
-#include "platform/core/static_reset.h"
 #include "profile/ability_manager.h"
 #include "profile/achievement_manager.h"
 #include "profile/emoticon_manager.h"
@@ -21,50 +20,19 @@
 #include "profile/skin_manager.h"
 #include "profile/weapon_manager.h"
 
-const bool UserManager::_resetRegistered =
-    engine::StaticReset::Register(&UserManager::ResetStatics);
-
-void UserManager::ResetStatics() {
-    _instance.reset();
-    _food = 0;
-    _tutorialFinish = _firstRun = _reviewFinish = _removeAD = _seasonEvent = false;
-    _playCount = 0;
-    _adTime = {};
-    _adLevel = _adExp = 0;
-    _nickname.clear();
-    _killCount = _zombieKillCount = _bestKillCount = 0;
-    _playTime = _bestPlayTime = 0;
-    _exp = {};
-    _bestZombieKill = _bestStageScore = _bestTeamStageScore = 0;
-    _weaponKillCount.Clear();
-    _bestWeaponKillCount.Clear();
-    _rewardTime = 0;
-    _connectCount = 0;
-    _zombieFood = 0;
-    _zombiePlayCount = _zombieModeKillCount = _zombieModeBestKillCount = 0;
-    _zombieModeTamingCount = _zombieModeBesTamingCount = 0;
-    _zombieModePlayTime = _zombieModeBestPlayTime = _zombieModeBestStageScore = 0;
-    _saveCount = 0;
-    _roomName.clear();
-    _fileReadFailure.clear();
-    OnLoadFinish.Clear();
-    _cloudSaveToken = 0;
-    _cloudLoadToken = 0;
-}
-
 // --- lifecycle ---
 
 void UserManager::Initialize(bool load) {
     if (_instance) return;
     _instance = FindOrCreateHolder<UserManager>("UserManager");
     if (load && !Load()) Clear();
-    if (!_fileReadFailure.empty()) PopupManager::OKPopup(-1, "profile_read_failure", nullptr);
+    if (!_fileReadFailure->empty()) PopupManager::OKPopup(-1, "profile_read_failure", nullptr);
     ResetPush();
 }
 
 void UserManager::Clear() {
     BackendManager::_uniqueID = MakeLoginId();
-    _exp = {1000, 1000, 1000};
+    *_exp = {1000, 1000, 1000};
     _killCount = 0;
     _playTime = 0;
     _zombieKillCount = 0;
@@ -76,8 +44,8 @@ void UserManager::Clear() {
     _seasonEvent = false;
     _saveCount = 0;
     for (WEAPON_DETAIL type : EnumValuesOf<WEAPON_DETAIL>()) {
-        _weaponKillCount.InsertOrAssign(type, 0);
-        _bestWeaponKillCount.InsertOrAssign(type, 0);
+        _weaponKillCount->InsertOrAssign(type, 0);
+        _bestWeaponKillCount->InsertOrAssign(type, 0);
     }
     _tutorialFinish = false;
     _reviewFinish = false;
@@ -86,8 +54,8 @@ void UserManager::Clear() {
     _firstRun = true;
     _nickname =
         std::string(DEFAULT_NICKNAME) + "_" + std::to_string(engine::Random::Range(0, 100000));
-    _roomName.clear();
-    _adTime = {};
+    _roomName->clear();
+    *_adTime = {};
     _adLevel = 1;
     _adExp = 0;
     _rewardTime = 0;
@@ -176,7 +144,7 @@ int UserManager::GetADReward(int reward) {
 // --- statistics ---
 
 void UserManager::AddKillCount(int kill) {
-    _killCount = saturating::Add(_killCount, kill);
+    _killCount = saturating::Add(*_killCount, kill);
     if (_bestKillCount < kill) _bestKillCount = kill;
 }
 
@@ -195,17 +163,17 @@ bool AddWithBest(T& total, T& best, T value) {
 }  // namespace
 
 bool UserManager::AddZombieKillCount(int kill) {
-    return AddWithBest(_zombieKillCount, _bestZombieKill, kill);
+    return AddWithBest(*_zombieKillCount, *_bestZombieKill, kill);
 }
 
 bool UserManager::AddPlayTime(float time) {
-    return AddWithBest(_playTime, _bestPlayTime, time);
+    return AddWithBest(*_playTime, *_bestPlayTime, time);
 }
 
 void UserManager::AddWeaponKillCount(WEAPON_DETAIL weapon, int kill) {
-    _weaponKillCount.TryInsert(weapon, 0);
-    _bestWeaponKillCount.TryInsert(weapon, 0);
-    AddWithBest(*_weaponKillCount.Find(weapon), *_bestWeaponKillCount.Find(weapon), kill);
+    _weaponKillCount->TryInsert(weapon, 0);
+    _bestWeaponKillCount->TryInsert(weapon, 0);
+    AddWithBest(*_weaponKillCount->Find(weapon), *_bestWeaponKillCount->Find(weapon), kill);
 }
 
 bool UserManager::SetStageScore(int score) {
@@ -228,15 +196,15 @@ bool UserManager::SetZombieModeStageScore(int score) {
 }
 
 bool UserManager::AddZombieModeKillCount(int kill) {
-    return AddWithBest(_zombieModeKillCount, _zombieModeBestKillCount, kill);
+    return AddWithBest(*_zombieModeKillCount, *_zombieModeBestKillCount, kill);
 }
 
 bool UserManager::AddZombieModeTamingCount(int count) {
-    return AddWithBest(_zombieModeTamingCount, _zombieModeBesTamingCount, count);
+    return AddWithBest(*_zombieModeTamingCount, *_zombieModeBesTamingCount, count);
 }
 
 bool UserManager::AddZombieModePlayTime(float time) {
-    return AddWithBest(_zombieModePlayTime, _zombieModeBestPlayTime, time);
+    return AddWithBest(*_zombieModePlayTime, *_zombieModeBestPlayTime, time);
 }
 
 float UserManager::GetKillDeathRate() {
@@ -252,12 +220,12 @@ int64_t UserManager::GetPlayTime() {
 }
 
 int UserManager::GetWeaponKillCount(WEAPON_DETAIL weapon) {
-    const int* v = _weaponKillCount.Find(weapon);
+    const int* v = _weaponKillCount->Find(weapon);
     return v ? *v : 0;
 }
 
 int UserManager::GetBestWeaponKillCount(WEAPON_DETAIL weapon) {
-    const int* v = _bestWeaponKillCount.Find(weapon);
+    const int* v = _bestWeaponKillCount->Find(weapon);
     return v ? *v : 0;
 }
 
@@ -269,13 +237,13 @@ void UserManager::SetRoomName(const std::string& roomname) {
 }
 
 int64_t UserManager::GetTodayGapTime(bool addDeviceTime) {
-    return saturating::Sub(saturating::Add(_rewardTime, kDailyRewardGap),
+    return saturating::Sub(saturating::Add(*_rewardTime, kDailyRewardGap),
                            BackendManager::GetNetworkTime(addDeviceTime));
 }
 
 bool UserManager::IsTodayPlay() {
     if (GetTodayGapTime(false) > 0) return true;
     _rewardTime = BackendManager::GetNetworkTime(false);
-    _connectCount = saturating::Add(_connectCount, 1);
+    _connectCount = saturating::Add(*_connectCount, 1);
     return false;
 }

@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include "platform/core/engine_local.h"
 #include "profile/saturating.h"
 
 #include "foundation/data/ordered_map.h"
@@ -104,17 +105,17 @@ public:
     // Whether the line is a profile this game can load (decodes and parses).
     static bool IsLoadableLine(std::string_view storedLine, std::string* why = nullptr);
     // Told once when a platform cloud restore ended and its popup closed.
-    static inline CallbackList<bool> OnLoadFinish;
+    static inline engine::EngineLocal<CallbackList<bool>> OnLoadFinish;
 
     // --- currencies (none of these saves) ---
     static int64_t GetFood() { return _food; }
-    static void AddFood(int64_t v) { _food = saturating::Add(_food, v); }
+    static void AddFood(int64_t v) { _food = saturating::Add(*_food, v); }
     // Pays when the balance covers it; false, changing nothing, otherwise
     // and for a negative amount.
     static bool UseFood(int64_t v);
     static void SetFood(int v) { _food = v; }
     static int64_t GetZombieFood() { return _zombieFood; }
-    static void AddZombieFood(int64_t v) { _zombieFood = saturating::Add(_zombieFood, v); }
+    static void AddZombieFood(int64_t v) { _zombieFood = saturating::Add(*_zombieFood, v); }
     static bool UseZombieFood(int64_t v);
     static void SetZombieFood(int v) { _zombieFood = v; }
 
@@ -142,11 +143,13 @@ public:
 
     // --- statistics; each adder receives one match's value, and every sum
     // stops at its type's limits ---
-    static void AddPlayCount() { _playCount = saturating::Add(_playCount, 1); }
-    static void RemovePlayCount() { _playCount = saturating::Sub(_playCount, 1); }
+    static void AddPlayCount() { _playCount = saturating::Add(*_playCount, 1); }
+    static void RemovePlayCount() { _playCount = saturating::Sub(*_playCount, 1); }
     static int GetPlayCount() { return _playCount; }
-    static void AddZombiePlayCount() { _zombiePlayCount = saturating::Add(_zombiePlayCount, 1); }
-    static void RemoveZombiePlayCount() { _zombiePlayCount = saturating::Sub(_zombiePlayCount, 1); }
+    static void AddZombiePlayCount() { _zombiePlayCount = saturating::Add(*_zombiePlayCount, 1); }
+    static void RemoveZombiePlayCount() {
+        _zombiePlayCount = saturating::Sub(*_zombiePlayCount, 1);
+    }
     static int GetZombiePlayCount() { return _zombiePlayCount; }
     static void AddKillCount(int kill);
     // True when the value became the new best.
@@ -196,21 +199,19 @@ public:
     static int64_t GetRewardTime() { return _rewardTime; }
 
     // Fields other parts read and write directly.
-    static inline bool _tutorialFinish = false;
-    static inline bool _firstRun = false;
-    static inline bool _reviewFinish = false;
-    static inline bool _removeAD = false;
-    static inline bool _seasonEvent = false;
+    static inline engine::EngineLocal<bool> _tutorialFinish{false};
+    static inline engine::EngineLocal<bool> _firstRun{false};
+    static inline engine::EngineLocal<bool> _reviewFinish{false};
+    static inline engine::EngineLocal<bool> _removeAD{false};
+    static inline engine::EngineLocal<bool> _seasonEvent{false};
     // Device-clock seconds of the last rewarded video, by AD_TYPE (COIN,
     // ZOMBIE_FOOD, ZOMBIE_HP).
-    static inline std::array<int64_t, 3> _adTime{};
+    static inline engine::EngineLocal<std::array<int64_t, 3>> _adTime;
     // The profile's version: raised by every Save.
-    static inline int _saveCount = 0;
+    static inline engine::EngineLocal<int> _saveCount{0};
 
 private:
     friend class ProfileFields;
-    static void ResetStatics();
-    static const bool _resetRegistered;
     static std::string BuildProfileText();
     static bool StoreProfileText(const std::string& text);
     static bool HoldFiles(std::string_view file, const std::string& why);
@@ -222,36 +223,37 @@ private:
     static void LoadSuccessPopupCallback(int id, const std::string& buttonName);
     static void LoadFailurePopupCallback(int id, const std::string& buttonName);
 
-    static inline engine::Ref<UserManager> _instance;
-    static inline int64_t _food = 0;
-    static inline int _playCount = 0;
-    static inline int _adLevel = 0;
-    static inline int _adExp = 0;
-    static inline std::string _nickname;
-    static inline int _killCount = 0;
-    static inline float _playTime = 0;
-    static inline int _zombieKillCount = 0;
-    static inline int _bestKillCount = 0;
-    static inline std::array<int, 3> _exp{};
-    static inline float _bestPlayTime = 0;
-    static inline int _bestZombieKill = 0;
-    static inline int _bestStageScore = 0;
-    static inline int _bestTeamStageScore = 0;
-    static inline OrderedMap<WEAPON_DETAIL, int> _weaponKillCount;
-    static inline OrderedMap<WEAPON_DETAIL, int> _bestWeaponKillCount;
-    static inline int64_t _rewardTime = 0;
-    static inline int _connectCount = 0;
-    static inline int64_t _zombieFood = 0;
-    static inline int _zombiePlayCount = 0;
-    static inline int _zombieModeKillCount = 0;
-    static inline int _zombieModeBestKillCount = 0;
-    static inline int _zombieModeTamingCount = 0;
-    static inline int _zombieModeBesTamingCount = 0;
-    static inline float _zombieModePlayTime = 0;
-    static inline float _zombieModeBestPlayTime = 0;
-    static inline float _zombieModeBestStageScore = 0;
-    static inline std::string _roomName;
-    static inline std::string _fileReadFailure;
-    static inline CallbackList<bool>::Token _cloudSaveToken = 0;
-    static inline CallbackList<std::string, std::string, bool>::Token _cloudLoadToken = 0;
+    static inline engine::EngineLocal<engine::Ref<UserManager>> _instance;
+    static inline engine::EngineLocal<int64_t> _food{0};
+    static inline engine::EngineLocal<int> _playCount{0};
+    static inline engine::EngineLocal<int> _adLevel{0};
+    static inline engine::EngineLocal<int> _adExp{0};
+    static inline engine::EngineLocal<std::string> _nickname;
+    static inline engine::EngineLocal<int> _killCount{0};
+    static inline engine::EngineLocal<float> _playTime{0};
+    static inline engine::EngineLocal<int> _zombieKillCount{0};
+    static inline engine::EngineLocal<int> _bestKillCount{0};
+    static inline engine::EngineLocal<std::array<int, 3>> _exp;
+    static inline engine::EngineLocal<float> _bestPlayTime{0};
+    static inline engine::EngineLocal<int> _bestZombieKill{0};
+    static inline engine::EngineLocal<int> _bestStageScore{0};
+    static inline engine::EngineLocal<int> _bestTeamStageScore{0};
+    static inline engine::EngineLocal<OrderedMap<WEAPON_DETAIL, int>> _weaponKillCount;
+    static inline engine::EngineLocal<OrderedMap<WEAPON_DETAIL, int>> _bestWeaponKillCount;
+    static inline engine::EngineLocal<int64_t> _rewardTime{0};
+    static inline engine::EngineLocal<int> _connectCount{0};
+    static inline engine::EngineLocal<int64_t> _zombieFood{0};
+    static inline engine::EngineLocal<int> _zombiePlayCount{0};
+    static inline engine::EngineLocal<int> _zombieModeKillCount{0};
+    static inline engine::EngineLocal<int> _zombieModeBestKillCount{0};
+    static inline engine::EngineLocal<int> _zombieModeTamingCount{0};
+    static inline engine::EngineLocal<int> _zombieModeBesTamingCount{0};
+    static inline engine::EngineLocal<float> _zombieModePlayTime{0};
+    static inline engine::EngineLocal<float> _zombieModeBestPlayTime{0};
+    static inline engine::EngineLocal<float> _zombieModeBestStageScore{0};
+    static inline engine::EngineLocal<std::string> _roomName;
+    static inline engine::EngineLocal<std::string> _fileReadFailure;
+    static inline engine::EngineLocal<CallbackList<bool>::Token> _cloudSaveToken{0};
+    static inline engine::EngineLocal<CallbackList<std::string, std::string, bool>::Token>
+        _cloudLoadToken{0};
 };

@@ -41,15 +41,15 @@ engine::Sequence UserManager::CloudSave() {
         co_return;
     }
     // One handler at a time, so a repeated request cannot answer twice.
-    PlatformManager::SaveResult.Remove(_cloudSaveToken);
-    _cloudSaveToken = PlatformManager::SaveResult.Add(&UserManager::CloudSaveResult);
+    PlatformManager::SaveResult->Remove(_cloudSaveToken);
+    _cloudSaveToken = PlatformManager::SaveResult->Add(&UserManager::CloudSaveResult);
     PlatformManager::Save(KEY, std::move(line));
 }
 
 void UserManager::CloudSaveResult(bool success) {
     engine::Log::Debugf("CloudSaveResult : {}", Flag(success));
     PopupManager::DisableLoadingUI();
-    PlatformManager::SaveResult.Remove(_cloudSaveToken);
+    PlatformManager::SaveResult->Remove(_cloudSaveToken);
     _cloudSaveToken = 0;
     PopupManager::OKPopup(-1, success ? "cloud_save_success" : "cloud_save_failure", nullptr);
 }
@@ -58,15 +58,15 @@ engine::Sequence UserManager::CloudLoad() {
     PopupManager::EnableLoadingUI();
     co_await engine::WaitSeconds(3.0f);
     co_await engine::EndOfFrame();
-    PlatformManager::LoadResult.Remove(_cloudLoadToken);
-    _cloudLoadToken = PlatformManager::LoadResult.Add(&UserManager::CloudLoadResult);
+    PlatformManager::LoadResult->Remove(_cloudLoadToken);
+    _cloudLoadToken = PlatformManager::LoadResult->Add(&UserManager::CloudLoadResult);
     PlatformManager::Load(KEY);
 }
 
 void UserManager::CloudLoadResult(const std::string& key, const std::string& data, bool success) {
     engine::Log::Debugf("CloudLoadResult : {}", Flag(success));
     PopupManager::DisableLoadingUI();
-    PlatformManager::LoadResult.Remove(_cloudLoadToken);
+    PlatformManager::LoadResult->Remove(_cloudLoadToken);
     _cloudLoadToken = 0;
 
     if (success && data.empty()) {
@@ -96,9 +96,9 @@ void UserManager::CloudLoadResult(const std::string& key, const std::string& dat
 }
 
 void UserManager::LoadSuccessPopupCallback(int, const std::string&) {
-    OnLoadFinish.Invoke(true);
+    OnLoadFinish->Invoke(true);
 }
 
 void UserManager::LoadFailurePopupCallback(int, const std::string&) {
-    OnLoadFinish.Invoke(false);
+    OnLoadFinish->Invoke(false);
 }

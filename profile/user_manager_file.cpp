@@ -106,11 +106,11 @@ std::string UserManager::BuildProfileText() {
 }
 
 bool UserManager::Save() {
-    if (!_fileReadFailure.empty()) {
+    if (!_fileReadFailure->empty()) {
         engine::Log::Errorf("not saved: {}", _fileReadFailure);
         return false;
     }
-    _saveCount = saturating::Add(_saveCount, 1);
+    _saveCount = saturating::Add(*_saveCount, 1);
     engine::Log::Debugf("Save! : {}", _saveCount);
     return StoreProfileText(BuildProfileText());
 }
@@ -172,14 +172,14 @@ bool UserManager::Load() {
                 engine::Log::Errorf("{} restored from {}", SAVE_FILE, backupName);
             file = std::move(backup);
         } else if (file.found == Found::Missing) {
-            _fileReadFailure.clear();
+            _fileReadFailure->clear();
             engine::Log::Debug("load fail");
             return false;
         } else {
             engine::Log::Errorf("no good {}; the profile starts anew", backupName);
         }
     }
-    _fileReadFailure.clear();
+    _fileReadFailure->clear();
     if (file.doc) {
         engine::Log::Debugf("load : {} characters", file.characters);
         ApplyProfile(file.doc->child("save"));
@@ -191,7 +191,7 @@ bool UserManager::Load() {
 
 bool UserManager::SaveToFile(const std::optional<std::string>& data) {
     if (!data || data->empty()) return false;
-    if (!_fileReadFailure.empty()) {
+    if (!_fileReadFailure->empty()) {
         engine::Log::Errorf("not written: {}", _fileReadFailure);
         return false;
     }

@@ -5,10 +5,8 @@
 
 #include <pugixml.hpp>
 
-#include "foundation/data/data_hooks.h"
 #include "foundation/data/data_manager.h"
 #include "foundation/util/enum_values.h"
-#include "platform/core/static_reset.h"
 #include "profile/manager_holder.h"
 #include "profile/skin_manager.h"
 #include "profile/user_manager.h"
@@ -33,20 +31,7 @@ bool IsPlayableClass(WEAPON_DETAIL type) {
 
 }  // namespace
 
-void WeaponManager::ResetStatics() {
-    _instance.reset();
-    _mountedDic.Clear();
-    _collectionList.clear();
-    _upgradeDic.Clear();
-}
-
-void WeaponManager::RegisterHooks() {
-    engine::StaticReset::Register(&WeaponManager::ResetStatics);
-    DataHooks::SetMountedWeapon(&WeaponManager::GetMountedData);
-}
-
 void WeaponManager::Initialize() {
-    RegisterHooks();
     if (_instance) return;
     _instance = FindOrCreateHolder<WeaponManager>("WeaponManager");
 }
@@ -54,25 +39,24 @@ void WeaponManager::Initialize() {
 // --- profile: reset, save, load ---
 
 void WeaponManager::Clear() {
-    RegisterHooks();
     InitMount();
     InitUpgrade();
     InitCollection();
 }
 
 void WeaponManager::InitMount() {
-    _mountedDic.Clear();
+    _mountedDic->Clear();
     for (const auto& entry : DataManager::GetWeaponDic()) {
         const WeaponData& w = entry.value;
-        if (w.IsBaseWeapon() && !_mountedDic.Contains(w._detail))
-            _mountedDic.InsertOrAssign(w._detail, w._id);
+        if (w.IsBaseWeapon() && !_mountedDic->Contains(w._detail))
+            _mountedDic->InsertOrAssign(w._detail, w._id);
     }
 }
 
 void WeaponManager::InitCollection() {
-    _collectionList.clear();
+    _collectionList->clear();
     for (const auto& entry : DataManager::GetWeaponDic())
-        if (entry.value.IsBaseWeapon()) _collectionList.push_back(entry.value._id);
+        if (entry.value.IsBaseWeapon()) _collectionList->push_back(entry.value._id);
 }
 
 void WeaponManager::Save() {
@@ -105,7 +89,6 @@ void WeaponManager::SaveCollectoin(pugi::xml_node root) {
 }
 
 bool WeaponManager::Load(pugi::xml_node root) {
-    RegisterHooks();
     bool collection = LoadCollection(root);
     bool upgrade = LoadUpgrade(root);
     bool mount = LoadMount(root);
@@ -118,14 +101,14 @@ bool WeaponManager::LoadCollection(pugi::xml_node root) {
         InitCollection();
         return false;
     }
-    _collectionList.clear();
+    _collectionList->clear();
     std::unordered_set<int32_t> seen;  // linear in the list, however long the file makes it
     for (pugi::xml_node w : list.children("weapon"))
         if (auto id = valuetext::ParseInt32(w.attribute("id").value()))
-            if (seen.insert(*id).second) _collectionList.push_back(*id);
+            if (seen.insert(*id).second) _collectionList->push_back(*id);
     for (const auto& entry : DataManager::GetWeaponDic()) {
         const WeaponData& w = entry.value;
-        if (w.IsBaseWeapon() && seen.insert(w._id).second) _collectionList.push_back(w._id);
+        if (w.IsBaseWeapon() && seen.insert(w._id).second) _collectionList->push_back(w._id);
     }
     return true;
 }
@@ -136,32 +119,31 @@ bool WeaponManager::LoadMount(pugi::xml_node root) {
         InitMount();
         return false;
     }
-    _mountedDic.Clear();
+    _mountedDic->Clear();
     for (pugi::xml_node entry : list.children("weapon")) {
         auto type = valuetext::ParseInt32(entry.attribute("type").value());
         auto id = valuetext::ParseInt32(entry.attribute("id").value());
         if (!type || !id || *type < 0 || *type >= kWeaponDetailCount) continue;
         auto detail = static_cast<WEAPON_DETAIL>(*type);
-        if (_mountedDic.Contains(detail)) continue;  // the first entry of a class wins
+        if (_mountedDic->Contains(detail)) continue;  // the first entry of a class wins
         const WeaponData* w = DataManager::GetWeaponData(*id);
         if (w && w->_detail == detail)
-            _mountedDic.InsertOrAssign(detail, *id);
+            _mountedDic->InsertOrAssign(detail, *id);
         else
             MountBase(detail);
     }
-    if (_mountedDic.empty()) InitMount();
+    if (_mountedDic->empty()) InitMount();
     for (WEAPON_DETAIL detail : EnumValuesOf<WEAPON_DETAIL>())
-        if (IsPlayableClass(detail) && !_mountedDic.Contains(detail)) MountBase(detail);
+        if (IsPlayableClass(detail) && !_mountedDic->Contains(detail)) MountBase(detail);
     return true;
 }
 
 // --- ownership and mounting ---
 
 const WeaponData* WeaponManager::Mount(int id) {
-    RegisterHooks();
     const WeaponData* weapon = DataManager::GetWeaponData(id);
     if (!weapon) return nullptr;
-    _mountedDic.InsertOrAssign(weapon->_detail, id);
+    _mountedDic->InsertOrAssign(weapon->_detail, id);
     return weapon;
 }
 
@@ -176,7 +158,7 @@ const WeaponData* WeaponManager::MountBase(WEAPON_DETAIL type) {
 }
 
 const WeaponData* WeaponManager::GetMountedData(WEAPON_DETAIL type) {
-    const int32_t* id = _mountedDic.Find(type);
+    const int32_t* id = _mountedDic->Find(type);
     if (!id) return nullptr;
     const WeaponData* weapon = DataManager::GetWeaponData(*id);
     return weapon && weapon->_detail == type ? weapon : nullptr;
@@ -193,13 +175,13 @@ bool WeaponManager::IsMounted(int weaponId) {
 
 bool WeaponManager::IsMounted(const WeaponData* weapon) {
     if (!weapon) return false;
-    const int32_t* id = _mountedDic.Find(weapon->_detail);
+    const int32_t* id = _mountedDic->Find(weapon->_detail);
     if (!id) return weapon->IsBaseWeapon();
     return *id == weapon->_id;
 }
 
 void WeaponManager::Collect(int id) {
-    if (!IsCollected(id)) _collectionList.push_back(id);
+    if (!IsCollected(id)) _collectionList->push_back(id);
 }
 
 bool WeaponManager::IsCollected(int id) {
@@ -212,7 +194,7 @@ bool WeaponManager::IsCollected(int id) {
 
 void WeaponManager::SkinMounted() {
     const SkinData* skin = SkinManager::GetMountedData();
-    if (_mountedDic.empty() || !skin) return;
+    if (_mountedDic->empty() || !skin) return;
 
     for (const std::string* entry : {&skin->_weapon1, &skin->_weapon2}) {
         const WeaponData* w = DataManager::GetWeaponData(std::string_view(*entry));
@@ -223,7 +205,7 @@ void WeaponManager::SkinMounted() {
     std::vector<WEAPON_DETAIL> classes;
     for (const auto& entry : _mountedDic) classes.push_back(entry.key);
     for (WEAPON_DETAIL type : classes) {
-        const WeaponData* w = DataManager::GetWeaponData(*_mountedDic.Find(type));
+        const WeaponData* w = DataManager::GetWeaponData(*_mountedDic->Find(type));
         if (!w || (IsBonusWeapon(*w) && GrantingSkin(*w) != SkinManager::GetMountedID()))
             MountBase(type);
     }

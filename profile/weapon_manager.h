@@ -24,6 +24,7 @@
 #include "foundation/types/design_enums.h"
 #include "foundation/types/game_enums.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 #include "profile/bomb_type.h"
 
@@ -206,16 +207,14 @@ public:
                                    bool inUpgrade, bool inAbility, bool inSkin);
 
 private:
-    static void ResetStatics();
-    static void RegisterHooks();
     static void SaveMount(pugi::xml_node root);
     static void SaveCollectoin(pugi::xml_node root);
     static bool LoadCollection(pugi::xml_node root);
     static bool LoadMount(pugi::xml_node root);
     static const Upgrade* FindUpgrade(WEAPON_DETAIL wType);
 
-    static inline engine::Ref<WeaponManager> _instance;
-    static inline OrderedMap<WEAPON_DETAIL, int32_t> _mountedDic;
-    static inline std::vector<int32_t> _collectionList;
-    static inline OrderedMap<WEAPON_DETAIL, Upgrade> _upgradeDic;
+    static inline engine::EngineLocal<engine::Ref<WeaponManager>> _instance;
+    static inline engine::EngineLocal<OrderedMap<WEAPON_DETAIL, int32_t>> _mountedDic;
+    static inline engine::EngineLocal<std::vector<int32_t>> _collectionList;
+    static inline engine::EngineLocal<OrderedMap<WEAPON_DETAIL, Upgrade>> _upgradeDic;
 };

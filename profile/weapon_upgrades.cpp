@@ -113,23 +113,23 @@ void WeaponManager::Upgrade::Load(pugi::xml_node elem) {
 // --- class-level operations ---
 
 void WeaponManager::InitUpgrade() {
-    _upgradeDic.Clear();
+    _upgradeDic->Clear();
 }
 
 bool WeaponManager::IsUpgradeReady(WEAPON_DETAIL wType, bool withInit) {
-    if (_upgradeDic.Contains(wType)) return true;
+    if (_upgradeDic->Contains(wType)) return true;
     if (!withInit) return false;
-    _upgradeDic.InsertOrAssign(wType, Upgrade(wType));
+    _upgradeDic->InsertOrAssign(wType, Upgrade(wType));
     return true;
 }
 
 const WeaponManager::Upgrade* WeaponManager::FindUpgrade(WEAPON_DETAIL wType) {
-    return _upgradeDic.Find(wType);
+    return _upgradeDic->Find(wType);
 }
 
 void WeaponManager::SetUpgradeLevel(WEAPON_DETAIL wType, WEAPON_VALUE vType, int level) {
     IsUpgradeReady(wType, true);
-    _upgradeDic.Find(wType)->SetLevel(vType, level);
+    _upgradeDic->Find(wType)->SetLevel(vType, level);
 }
 
 int WeaponManager::GetUpgradeLevel(WEAPON_DETAIL wType, WEAPON_VALUE vType) {
@@ -184,7 +184,7 @@ void WeaponManager::SaveUpgrade(pugi::xml_document* doc, pugi::xml_node root) {
 }
 
 bool WeaponManager::LoadUpgrade(pugi::xml_node root) {
-    _upgradeDic.Clear();
+    _upgradeDic->Clear();
     pugi::xml_node list = root ? root.child("weapon_upgrade_list") : pugi::xml_node();
     if (list) {
         for (pugi::xml_node entry : list.children("weapon_upgrade")) {
@@ -192,7 +192,7 @@ bool WeaponManager::LoadUpgrade(pugi::xml_node root) {
             if (!type || *type < 0 || *type >= kWeaponDetailCount) continue;
             auto wType = static_cast<WEAPON_DETAIL>(*type);
             IsUpgradeReady(wType, true);
-            _upgradeDic.Find(wType)->Load(entry);
+            _upgradeDic->Find(wType)->Load(entry);
         }
     }
     UpgradeSyncWithAbility();

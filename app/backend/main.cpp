@@ -1,6 +1,7 @@
 // ashfallow-backend: the game backend server, and the operator's news tool.
 // Exit status: 0 done, 1 failure while running, 2 bad command line or settings.
 
+#include "online/leaderboard_names.h"
 #include "platform/backend/news_publisher.h"
 #include "platform/backend/server.h"
 #include "platform/backend/server_command_line.h"
@@ -36,6 +37,8 @@ int Serve(backend::ServeCommand& cmd) {
     // A client that goes away mid-answer must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // The game's boards, unless the settings name others.
+    if (cmd.settings.leaderboards.empty()) cmd.settings.leaderboards = GameLeaderboards();
     try {
         backend::Server server(backend::ServerOptions{cmd.db, cmd.settings, {}, {}});
         int port = server.Start(cmd.host, cmd.port);

@@ -2,8 +2,7 @@
 
 #include <exception>
 
-#include <fmt/format.h>
-
+#include "online/leaderboard_names.h"
 #include "platform/backend/embedded_server.h"
 #include "platform/relay/embedded_server.h"
 #include "platform/ticket/relay_ticket.h"
@@ -14,7 +13,7 @@ EmbeddedServices::EmbeddedServices() = default;
 EmbeddedServices::~EmbeddedServices() = default;
 
 std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(
-    const std::optional<std::string>& relayFlag, const std::optional<std::string>& backendFlag,
+    const std::optional<relay::Endpoint>& relayFlag, const std::optional<std::string>& backendFlag,
     const std::filesystem::path& dataFolder, std::string* error) {
     std::unique_ptr<EmbeddedServices> s(new EmbeddedServices());
     // One key for the run: the backend signs relay tickets, the relay checks them.
@@ -30,21 +29,26 @@ std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(
             if (error) *error = "the embedded relay did not start: " + why;
             return nullptr;
         }
-        s->endpoints_.relay = fmt::format("{}:{}", s->relay_->host(), s->relay_->port());
+        s->endpoints_.relay = relay::Endpoint{s->relay_->host(), s->relay_->port()};
         s->endpoints_.relayEmbedded = true;
     }
     if (backendFlag) {
-        s->endpoints_.backend = *backendFlag;
+        s->endpoints_.backendUrl = *backendFlag;
     } else {
         try {
             std::filesystem::path folder = dataFolder / "backend";
             std::filesystem::create_directories(folder);
-            s->backend_ = std::make_unique<backend::EmbeddedServer>(folder / "backend.sqlite", key);
+            backend::ServerSettings settings;
+            settings.relay_ticket_key = key;
+            settings.worker_threads = 4;  // one player on loopback
+            settings.leaderboards = GameLeaderboards();
+            s->backend_ =
+                std::make_unique<backend::EmbeddedServer>(folder / "backend.sqlite", settings);
         } catch (const std::exception& e) {
             if (error) *error = std::string("the embedded backend did not start: ") + e.what();
             return nullptr;
         }
-        s->endpoints_.backend = s->backend_->url();
+        s->endpoints_.backendUrl = s->backend_->url();
         s->endpoints_.backendEmbedded = true;
     }
     return s;

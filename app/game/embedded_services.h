@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/relay/endpoint.h"
+#include "platform/services/service_endpoints.h"
+
 namespace relay {
 class EmbeddedServer;
 }
@@ -19,28 +22,21 @@ class EmbeddedServer;
 
 namespace app {
 
-struct ServiceEndpoints {
-    std::string relay;    // HOST:PORT
-    std::string backend;  // http://HOST:PORT
-    bool relayEmbedded = false;
-    bool backendEmbedded = false;
-};
-
 class EmbeddedServices {
 public:
     // Starts what the flags leave to the process. Null with a reason when a
     // server could not start.
-    static std::unique_ptr<EmbeddedServices> Start(const std::optional<std::string>& relayFlag,
+    static std::unique_ptr<EmbeddedServices> Start(const std::optional<relay::Endpoint>& relayFlag,
                                                    const std::optional<std::string>& backendFlag,
                                                    const std::filesystem::path& dataFolder,
                                                    std::string* error);
     ~EmbeddedServices();
 
-    const ServiceEndpoints& endpoints() const { return endpoints_; }
+    const services::ServiceEndpoints& endpoints() const { return endpoints_; }
 
 private:
     EmbeddedServices();
-    ServiceEndpoints endpoints_;
+    services::ServiceEndpoints endpoints_;
     std::unique_ptr<relay::EmbeddedServer> relay_;
     std::unique_ptr<backend::EmbeddedServer> backend_;
 };

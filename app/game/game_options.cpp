@@ -20,11 +20,10 @@ bool ValidUrl(const std::string& s) {
 
 }  // namespace
 
-bool ValidHostPort(const std::string& text) {
-    size_t colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    int port = 0;
-    return ParseNumber(text.substr(colon + 1), port) && port >= 1 && port <= 65535;
+std::optional<relay::Endpoint> ParseRelayEndpoint(const std::string& text) {
+    std::optional<relay::Endpoint> e = relay::ParseEndpoint(text);
+    if (!e || e->port == 0) return std::nullopt;
+    return e;
 }
 
 bool WantsWindow(const GameOptions& o, bool displayPresent) {
@@ -114,8 +113,9 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
                 std::filesystem::path(*v);
         } else if (flag == "--relay") {
             auto v = value();
-            if (!v || !ValidHostPort(*v)) return fail("--relay needs HOST:PORT");
-            r.options.relay = *v;
+            std::optional<relay::Endpoint> relay = v ? ParseRelayEndpoint(*v) : std::nullopt;
+            if (!relay) return fail("--relay needs HOST:PORT");
+            r.options.relay = std::move(relay);
         } else if (flag == "--backend") {
             auto v = value();
             if (!v || !ValidUrl(*v))

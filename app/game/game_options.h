@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/relay/endpoint.h"
+
 namespace app {
 
 struct GameOptions {
@@ -20,8 +22,8 @@ struct GameOptions {
     std::optional<std::string> lang;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> saveDir;
-    std::optional<std::string> relay;    // HOST:PORT
-    std::optional<std::string> backend;  // http://HOST:PORT
+    std::optional<relay::Endpoint> relay;  // from HOST:PORT
+    std::optional<std::string> backend;    // http://HOST:PORT
 };
 
 struct ParsedOptions {
@@ -39,7 +41,7 @@ bool WantsWindow(const GameOptions& options, bool displayPresent);
 // DISPLAY or WAYLAND_DISPLAY is set to something.
 bool DisplayPresent();
 
-// "HOST:PORT" with a port in 1..65535 and a non-empty host.
-bool ValidHostPort(const std::string& text);
+// "HOST:PORT" with a non-empty host and a port in 1..65535; none otherwise.
+std::optional<relay::Endpoint> ParseRelayEndpoint(const std::string& text);
 
 }  // namespace app

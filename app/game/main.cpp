@@ -16,9 +16,6 @@
 #include "app/game/boot_scene.h"
 #include "app/game/embedded_services.h"
 #include "app/game/game_options.h"
-#include "foundation/data/load_game_data.h"
-#include "foundation/popups/popup_templates.h"
-#include "lobby/lobby_interface.h"
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/game_object.h"
@@ -27,7 +24,7 @@
 #include "platform/render/window/device.h"
 #include "platform/render/window/game_window.h"
 #include "platform/services/service_endpoints.h"
-#include "profile/profile_templates.h"
+#include "scenes/game_start.h"
 
 #ifndef ASHFALLOW_DEFAULT_DATA_DIR
 #define ASHFALLOW_DEFAULT_DATA_DIR "data"
@@ -90,7 +87,7 @@ int Run(const app::GameOptions& opt) {
         fmt::print(stderr, "ashfallow: {}\n", serviceError);
         return 1;
     }
-    const app::ServiceEndpoints& ep = services->endpoints();
+    const services::ServiceEndpoints& ep = services->endpoints();
 
     engine::Engine eng(config);
     // Before anything uses the interface (see GameWindow).
@@ -109,24 +106,12 @@ int Run(const app::GameOptions& opt) {
             windowed = false;
         }
     }
-    {
-        services::ServiceEndpoints endpoints;
-        size_t colon = ep.relay.rfind(':');
-        endpoints.relayHost = ep.relay.substr(0, colon);
-        endpoints.relayPort = static_cast<uint16_t>(std::stoi(ep.relay.substr(colon + 1)));
-        endpoints.backendUrl = ep.backend;
-        endpoints.relayEmbedded = ep.relayEmbedded;
-        endpoints.backendEmbedded = ep.backendEmbedded;
-        services::ServiceEndpoints::Set(endpoints);
-    }
+    services::ServiceEndpoints::Set(ep);
     std::string dataError;
-    if (!LoadGameData(&dataError)) {
+    if (!LoadGame(&dataError)) {
         fmt::print(stderr, "ashfallow: the game data did not load: {}\n", dataError);
         return 1;
     }
-    RegisterPopupTemplates();
-    RegisterLobbyInterface();
-    RegisterProfileTemplates();
     app::RegisterBootScene();
     engine::SceneManager::LoadScene(app::kFirstScene);
 
@@ -149,8 +134,8 @@ int Run(const app::GameOptions& opt) {
         "relay {}{}, backend {}{}, {}\n",
         frames, engine::Time::timeAsDouble(), scene ? scene->name() : "none",
         eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language),
-        ep.relay, ep.relayEmbedded ? " (embedded)" : "", ep.backend,
-        ep.backendEmbedded ? " (embedded)" : "", windowed ? "windowed" : "headless");
+        ep.relay ? ep.relay->ToString() : "none", ep.relayEmbedded ? " (embedded)" : "",
+        ep.backendUrl, ep.backendEmbedded ? " (embedded)" : "", windowed ? "windowed" : "headless");
     return 0;
 }
 

@@ -1,4 +1,5 @@
-// The start-up load of the shipped game data, and the lookups every
+// The start-up load of the shipped game data (also a second client's in the
+// same process), and the lookups every
 // subsystem makes of it during a match (text by id, weapon by name, the
 // scans by id and by item name).
 
@@ -45,6 +46,22 @@ void BM_LoadShippedData(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadShippedData)->Unit(benchmark::kMillisecond);
+
+// A second game client in the same process loads its own copy of the data
+// while the first client's copy stays loaded.
+void BM_LoadShippedDataForASecondClient(benchmark::State& state) {
+    engine::Engine first(BenchConfig());
+    std::string error;
+    if (!LoadGameData(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        engine::Engine second(BenchConfig());
+        if (!LoadGameData(&error)) state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_LoadShippedDataForASecondClient)->Unit(benchmark::kMillisecond);
 
 std::vector<std::filesystem::path> TableFiles() {
     std::vector<std::filesystem::path> out;

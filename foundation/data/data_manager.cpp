@@ -3,28 +3,22 @@
 #include <fmt/format.h>
 
 #include "foundation/data/loaders/table_loaders.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
-
-engine::Ref<DataManager> DataManager::_instance;
 
 namespace {
 
+// Why the last load failed, per client.
+engine::EngineLocal<std::string> g_loadError;
+
 std::string& LoadError() {
-    static std::string error;
-    return error;
+    return g_loadError;
 }
 
 }  // namespace
 
-void DataManager::ResetStatics() {
-    _instance.reset();
-    LoadError().clear();
-}
-
 bool DataManager::Initialize() {
-    engine::StaticReset::Register(&DataManager::ResetStatics);
     if (_instance) return true;
     DataManager* manager = engine::FindObjectOfType<DataManager>();
     engine::GameObject* created = nullptr;
@@ -43,7 +37,6 @@ bool DataManager::Initialize() {
 }
 
 bool DataManager::Load() {
-    engine::StaticReset::Register(&DataManager::ResetStatics);
     DesignLoadResult result = LoadDesignTables();
     if (!result.tables) {
         LoadError() = result.error;
@@ -64,7 +57,7 @@ const std::string& DataManager::GetLoadError() {
 }
 
 const DesignTables* DataManager::Tables() {
-    DataManager* self = _instance.get();
+    DataManager* self = _instance.value().get();
     return self ? self->_tables.get() : nullptr;
 }
 

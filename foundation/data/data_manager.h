@@ -20,6 +20,7 @@
 
 #include "foundation/data/design_tables.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 class DataManager : public engine::Behaviour {
@@ -141,8 +142,7 @@ private:
 
     // The loaded tables, or null.
     static const DesignTables* Tables();
-    static void ResetStatics();
 
-    static engine::Ref<DataManager> _instance;
+    static inline engine::EngineLocal<engine::Ref<DataManager>> _instance;
     std::unique_ptr<DesignTables> _tables;
 };

@@ -1,8 +1,11 @@
 #include <algorithm>
 
-#include "foundation/data/data_hooks.h"
 #include "foundation/data/data_manager.h"
+#include "foundation/data/records/bot_data.h"
+#include "match/object_manager.h"
+#include "match/play_manager.h"
 #include "platform/core/random.h"
+#include "world/ai_player.h"
 
 namespace {
 
@@ -151,9 +154,12 @@ const BotData* DataManager::GetBotData(int id) {
 const BotData* DataManager::GetRandomBot(const std::vector<int>& ingnoreBotIDs, int level) {
     const DesignTables* t = Tables();
     if (!t) return nullptr;
-    const bool teamPoint = DataHooks::CurrentMode() == PLAY_MODE::TEAM_POINT;
-    const std::vector<int> inMatch =
-        teamPoint ? DataHooks::BotRecordIdsInMatch() : std::vector<int>();
+    const bool teamPoint = PlayManager::GetMode() == PLAY_MODE::TEAM_POINT;
+    // Bot records already playing are left out of a two-team draw.
+    std::vector<int> inMatch;
+    if (teamPoint)
+        for (AIPlayer* ai : ObjectManager::GetAIList())
+            if (ai && ai->GetBotData()) inMatch.push_back(ai->GetBotData()->_id);
     std::vector<const BotData*> candidates;
     for (const auto& entry : t->_botDic) {
         const BotData& bot = entry.value;

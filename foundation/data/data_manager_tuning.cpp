@@ -1,8 +1,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/data/data_hooks.h"
 #include "foundation/data/data_manager.h"
+#include "match/play_manager.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ float Val1Or(std::string_view name, float fallback) {
 }
 
 bool TeamPoint() {
-    return DataHooks::CurrentMode() == PLAY_MODE::TEAM_POINT;
+    return PlayManager::GetMode() == PLAY_MODE::TEAM_POINT;
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include "foundation/sound/sound_manager.h"
 #include "foundation/util/util.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 
 namespace {
 
@@ -128,18 +128,8 @@ std::optional<ParsedOptions> Parse(const std::string& text, std::string& error) 
 
 }  // namespace
 
-void OptionManager::ResetStatics() {
-    _instance.reset();
-    _enableBGM = _enableEffect = _enableGraphic = _enablePush = true;
-    _touchSensitivity = 0.5f;
-    _offset.clear();
-    _size.clear();
-    _musicSwitch = nullptr;
-}
-
 void OptionManager::Initialize() {
     if (_instance) return;
-    engine::StaticReset::Register(&ResetStatics);
     if (auto* existing = engine::FindObjectOfType<OptionManager>()) {
         _instance = existing;
     } else {
@@ -154,8 +144,8 @@ void OptionManager::Load() {
     StoredFileRead read = Util::ReadStoredFile(kFileName);
     if (read.status == StoredFileRead::Status::Missing ||
         read.status == StoredFileRead::Status::Empty) {
-        _offset.clear();
-        _size.clear();
+        _offset->clear();
+        _size->clear();
         return;
     }
     if (!read.ok()) {
@@ -208,7 +198,10 @@ void OptionManager::Save() {
 
 void OptionManager::EnableBGM(bool on) {
     _enableBGM = on;
-    if (_musicSwitch) _musicSwitch(on);
+    if (on)
+        SoundManager::PlayBGM(SoundManager::bgmPath(), SoundManager::bgmLoop());
+    else
+        SoundManager::StopBGM();
     Save();
 }
 
@@ -258,9 +251,4 @@ glm::vec3 OptionManager::GetSize(CHANGEABLE_UI type) {
     for (auto& [t, v] : _size)
         if (t == type) return v;
     return glm::vec3(1.0f);
-}
-
-void OptionManager::SetMusicSwitchHandler(std::function<void(bool)> handler) {
-    engine::StaticReset::Register(&ResetStatics);
-    _musicSwitch = std::move(handler);
 }

@@ -10,7 +10,6 @@
 // the layout editor can produce, so a bad file cannot make the controls
 // unusable.
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 
 #include "foundation/types/game_enums.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 
 class OptionManager : public engine::Behaviour {
 public:
@@ -55,25 +55,19 @@ public:
     static void SetSize(CHANGEABLE_UI type, float x, float y, float z);
     static glm::vec3 GetSize(CHANGEABLE_UI type);
 
-    // The sound manager plays or stops the music when the music switch
-    // changes; it registers itself here (it sits above the options).
-    static void SetMusicSwitchHandler(std::function<void(bool on)> handler);
-
     // The file's text for the current values.
     static std::string ToText();
 
 private:
     using Layout = std::vector<std::pair<CHANGEABLE_UI, glm::vec3>>;  // in first-stored order
-    static void ResetStatics();
     static void Store(Layout& layout, CHANGEABLE_UI type, const glm::vec3& v);
 
-    static inline engine::Ref<OptionManager> _instance;
-    static inline bool _enableBGM = true;
-    static inline bool _enableEffect = true;
-    static inline bool _enableGraphic = true;
-    static inline bool _enablePush = true;
-    static inline float _touchSensitivity = 0.5f;
-    static inline Layout _offset;
-    static inline Layout _size;
-    static inline std::function<void(bool)> _musicSwitch;
+    static inline engine::EngineLocal<engine::Ref<OptionManager>> _instance;
+    static inline engine::EngineLocal<bool> _enableBGM{true};
+    static inline engine::EngineLocal<bool> _enableEffect{true};
+    static inline engine::EngineLocal<bool> _enableGraphic{true};
+    static inline engine::EngineLocal<bool> _enablePush{true};
+    static inline engine::EngineLocal<float> _touchSensitivity{0.5f};
+    static inline engine::EngineLocal<Layout> _offset;
+    static inline engine::EngineLocal<Layout> _size;
 };

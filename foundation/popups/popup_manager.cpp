@@ -2,21 +2,14 @@
 
 #include "foundation/popups/ok_cancel_ui.h"
 #include "foundation/resources/resource_manager.h"
+#include "lobby/achievement_reward_ui.h"
+#include "lobby/shop_ui.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 
-void PopupManager::ResetStatics() {
-    _instance.reset();
-    _loadingUI.reset();
-    _shopSetup = nullptr;
-    _achievementSetup = nullptr;
-}
-
 void PopupManager::Initialize() {
     if (_instance) return;
-    engine::StaticReset::Register(&ResetStatics);
     if (auto* existing = engine::FindObjectOfType<PopupManager>()) {
         _instance = existing;
         return;
@@ -29,16 +22,6 @@ void PopupManager::Initialize() {
 PopupManager& PopupManager::Self() {
     Initialize();
     return *_instance;
-}
-
-void PopupManager::SetShopSetup(ShopSetup setup) {
-    engine::StaticReset::Register(&ResetStatics);
-    _shopSetup = std::move(setup);
-}
-
-void PopupManager::SetAchievementRewardSetup(AchievementRewardSetup setup) {
-    engine::StaticReset::Register(&ResetStatics);
-    _achievementSetup = std::move(setup);
 }
 
 int PopupManager::SortOrderOf(engine::GameObject* go) {
@@ -120,7 +103,7 @@ void PopupManager::ShopOpen(const std::string& tab) {
     engine::GameObject* copy = self.Show(self._shopUI, "UI/ShopUI");
     if (!copy) return;
     Place(copy);
-    if (_shopSetup) _shopSetup(*copy, tab);
+    if (auto* shop = copy->GetComponent<ShopUI>()) shop->Initialize(tab);
     Popup(copy);
 }
 
@@ -137,7 +120,8 @@ void PopupManager::AchievementRewardPopup(int id, const std::string& name, int64
     PopupManager& self = Self();
     engine::GameObject* copy = self.Show(self._achievementRewardUI, "UI/AchievementRewardUI");
     if (!copy) return;
-    if (_achievementSetup) _achievementSetup(*copy, id, name, reward, std::move(callback));
+    if (auto* ui = copy->GetComponent<AchievementRewardUI>())
+        ui->Initialize(id, name, reward, std::move(callback));
     Place(copy);
     Popup(copy);
 }
@@ -151,7 +135,7 @@ void PopupManager::Popup(engine::GameObject* ui) {
 
 void PopupManager::EnableLoadingUI(const std::string& text) {
     PopupManager& self = Self();
-    engine::GameObject* overlay = _loadingUI.get();
+    engine::GameObject* overlay = _loadingUI.value().get();
     if (!overlay) {
         auto* tmpl =
             dynamic_cast<const engine::Template*>(ResourceManager::LoadObject("UI/LoadingUI"));
@@ -171,12 +155,12 @@ void PopupManager::EnableLoadingUI(const std::string& text) {
 }
 
 void PopupManager::DisableLoadingUI() {
-    if (engine::GameObject* overlay = _loadingUI.get()) overlay->SetActive(false);
+    if (engine::GameObject* overlay = _loadingUI.value().get()) overlay->SetActive(false);
 }
 
 bool PopupManager::Back() {
     PopupManager& self = Self();
-    engine::GameObject* overlay = _loadingUI.get();
+    engine::GameObject* overlay = _loadingUI.value().get();
     bool overlayShown = overlay && overlay->activeInHierarchy();
     if (self._popupList.empty()) return overlayShown;
     engine::GameObject* top = self._popupList.back().get();

@@ -13,6 +13,7 @@
 
 #include "foundation/popups/popup_callback.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
 
@@ -21,7 +22,7 @@ public:
     static constexpr int kFirstSortIndex = 10000;
 
     static void Initialize();
-    static PopupManager* instance() { return _instance.get(); }
+    static PopupManager* instance() { return _instance.value().get(); }
 
     static void OKPopup(int id, const std::string& msg, PopupCallback callback);
     static void OKCancelPopup(int id, const std::string& msg, PopupCallback callback);
@@ -36,33 +37,23 @@ public:
     static void Popup(engine::GameObject* ui);
     static void EnableLoadingUI(const std::string& text = "");
     static void DisableLoadingUI();
-    static engine::GameObject* loadingUI() { return _loadingUI.get(); }
+    static engine::GameObject* loadingUI() { return _loadingUI.value().get(); }
     // The back key; true when it was used up here.
     static bool Back();
     static void ResetAll();
     int GetCount() const { return static_cast<int>(_popupList.size()); }
     int lastSortIndex() const { return _lastSortIndex; }
 
-    // The shop and the achievement reward belong to the lobby, which fills
-    // them through these (set when the lobby's interface is registered).
-    using ShopSetup = std::function<void(engine::GameObject& popup, const std::string& tab)>;
-    using AchievementRewardSetup =
-        std::function<void(engine::GameObject& popup, int id, const std::string& name,
-                           int64_t reward, PopupCallback callback)>;
-    static void SetShopSetup(ShopSetup setup);
-    static void SetAchievementRewardSetup(AchievementRewardSetup setup);
-
     void Update() override;
 
 private:
-    static void ResetStatics();
     static PopupManager& Self();
     engine::GameObject* Show(const engine::Template*& slot, const char* path);
     void CleanUp();
     static int SortOrderOf(engine::GameObject* go);
     static void SetSortOrder(engine::GameObject* go, int order);
 
-    static inline engine::Ref<PopupManager> _instance;
+    static inline engine::EngineLocal<engine::Ref<PopupManager>> _instance;
     const engine::Template* _okUI = nullptr;
     const engine::Template* _okcancelUI = nullptr;
     const engine::Template* _noCoinUI = nullptr;
@@ -70,9 +61,7 @@ private:
     const engine::Template* _registerUI = nullptr;
     const engine::Template* _achievementRewardUI = nullptr;
     const engine::Template* _noZombieCoinUI = nullptr;
-    static inline engine::Ref<engine::GameObject> _loadingUI;
+    static inline engine::EngineLocal<engine::Ref<engine::GameObject>> _loadingUI;
     std::vector<engine::Ref<engine::GameObject>> _popupList;
     int _lastSortIndex = kFirstSortIndex;
-    static inline ShopSetup _shopSetup;
-    static inline AchievementRewardSetup _achievementSetup;
 };

@@ -2,19 +2,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
-
-void ResourceManager::ResetStatics() {
-    _instance.reset();
-    _objCache.clear();
-    _spriteCache.clear();
-    _sceneObjCache.clear();
-    _lendings.clear();
-}
 
 void ResourceManager::Initialize() {
     if (_instance) return;
-    engine::StaticReset::Register(&ResetStatics);
     if (auto* existing = engine::FindObjectOfType<ResourceManager>()) {
         _instance = existing;
         return;
@@ -26,17 +16,17 @@ void ResourceManager::Initialize() {
 
 engine::Asset* ResourceManager::LoadObject(std::string_view path) {
     Initialize();
-    if (auto it = _objCache.find(path); it != _objCache.end()) return it->second;
+    if (auto it = _objCache->find(path); it != _objCache.end()) return it->second;
     engine::Asset* asset = engine::Resources::Load(path);
-    _objCache.emplace(std::string(path), asset);
+    _objCache->emplace(std::string(path), asset);
     return asset;
 }
 
 engine::Sprite* ResourceManager::LoadSprite(std::string_view path) {
     Initialize();
-    if (auto it = _spriteCache.find(path); it != _spriteCache.end()) return it->second;
+    if (auto it = _spriteCache->find(path); it != _spriteCache.end()) return it->second;
     auto* sprite = engine::Resources::Load<engine::Sprite>(path);
-    _spriteCache.emplace(std::string(path), sprite);
+    _spriteCache->emplace(std::string(path), sprite);
     return sprite;
 }
 
@@ -90,19 +80,19 @@ engine::GameObject* ResourceManager::Load(SceneObjectCache* cache, engine::Trans
 
 void ResourceManager::Release(engine::GameObject* instance) {
     if (!instance || instance->IsBeingDestroyed()) return;
-    if (ResourceManager* self = _instance.get())
+    if (ResourceManager* self = _instance.value().get())
         instance->transform()->SetParent(self->transform(), true);
     instance->SetActive(false);
 }
 
 uint64_t ResourceManager::LendingOf(const engine::GameObject* instance) {
     if (!instance) return 0;
-    auto it = _lendings.find(instance->handleSerial());
+    auto it = _lendings->find(instance->handleSerial());
     return it == _lendings.end() ? 0 : it->second;
 }
 
 void ResourceManager::ReleaseAtTime(engine::GameObject* instance, float seconds) {
-    ResourceManager* self = _instance.get();
+    ResourceManager* self = _instance.value().get();
     if (!self) {
         engine::Log::Error("ResourceManager::ReleaseAtTime before Initialize");
         return;

@@ -20,6 +20,7 @@
 
 #include "foundation/resources/scene_object_cache.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/resources.h"
 #include "platform/core/sequence.h"
 
@@ -33,7 +34,7 @@ struct ResourceReleaseTimer {
 class ResourceManager : public engine::Behaviour {
 public:
     static void Initialize();
-    static ResourceManager* instance() { return _instance.get(); }
+    static ResourceManager* instance() { return _instance.value().get(); }
 
     // The asset at the path, looked up once (a missing one is remembered as null).
     static engine::Asset* LoadObject(std::string_view path);
@@ -59,14 +60,15 @@ public:
     static uint64_t LendingOf(const engine::GameObject* instance);
 
 private:
-    static void ResetStatics();
     engine::Sequence ReleaseLater(engine::Ref<engine::GameObject> instance, uint64_t lending,
                                   float seconds);
 
-    static inline engine::Ref<ResourceManager> _instance;
-    static inline std::map<std::string, engine::Asset*, std::less<>> _objCache;
-    static inline std::map<std::string, engine::Sprite*, std::less<>> _spriteCache;
+    static inline engine::EngineLocal<engine::Ref<ResourceManager>> _instance;
+    static inline engine::EngineLocal<std::map<std::string, engine::Asset*, std::less<>>> _objCache;
+    static inline engine::EngineLocal<std::map<std::string, engine::Sprite*, std::less<>>>
+        _spriteCache;
     static inline std::map<const engine::Template*, std::unique_ptr<SceneObjectCache>>
         _sceneObjCache;
-    static inline std::unordered_map<uint32_t, uint64_t> _lendings;  // by object handle serial
+    static inline engine::EngineLocal<std::unordered_map<uint32_t, uint64_t>>
+        _lendings;  // by object handle serial
 };

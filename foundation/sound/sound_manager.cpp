@@ -6,20 +6,10 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/static_reset.h"
 #include "platform/ui/camera.h"
-
-void SoundManager::ResetStatics() {
-    _instance.reset();
-    _listener.reset();
-    _bgmPath.clear();
-    _bgmLoop = true;
-    _clipList.clear();
-}
 
 void SoundManager::Initialize() {
     if (_instance) return;
-    engine::StaticReset::Register(&ResetStatics);
     SoundManager* self = engine::FindObjectOfType<SoundManager>();
     if (!self) {
         engine::GameObject* holder = engine::GameObject::Create("SoundManager");
@@ -35,12 +25,6 @@ void SoundManager::Initialize() {
         engine::FramePhase::EndOfFrame, [ref = engine::Ref<SoundManager>(self)] {
             if (SoundManager* s = ref.get()) s->ClearPlayedClips();
         });
-    OptionManager::SetMusicSwitchHandler([](bool on) {
-        if (on)
-            PlayBGM(_bgmPath, _bgmLoop);
-        else
-            StopBGM();
-    });
 }
 
 void SoundManager::OnDestroy() {
@@ -51,7 +35,7 @@ void SoundManager::PlayBGM(const std::string& path, bool loop) {
     _bgmPath = path;
     _bgmLoop = loop;
     if (!OptionManager::GetEnableBGM()) return;
-    SoundManager* self = _instance.get();
+    SoundManager* self = _instance.value().get();
     if (!self || !self->_bgmSource) return;
     engine::AudioSource* source = self->_bgmSource;
     const auto* clip = engine::Resources::Load<engine::AudioClip>(path);
@@ -66,31 +50,31 @@ void SoundManager::PlayBGM(const std::string& path, bool loop) {
 }
 
 void SoundManager::StopBGM() {
-    SoundManager* self = _instance.get();
+    SoundManager* self = _instance.value().get();
     if (self && self->_bgmSource && self->_bgmSource->isPlaying()) self->_bgmSource->Stop();
 }
 
 void SoundManager::PlayEffect(std::string_view path, const glm::vec3& position) {
     if (!OptionManager::GetEnableEffect()) return;
     const engine::AudioClip* clip = nullptr;
-    if (auto it = _clipList.find(path); it != _clipList.end()) {
+    if (auto it = _clipList->find(path); it != _clipList.end()) {
         clip = it->second;
     } else {
         clip = engine::Resources::Load<engine::AudioClip>(path);
-        if (clip) _clipList.emplace(std::string(path), clip);
+        if (clip) _clipList->emplace(std::string(path), clip);
     }
     PlayEffect(clip, position);
 }
 
 void SoundManager::PlayEffect(std::string_view path) {
-    engine::AudioListener* l = _listener.get();
+    engine::AudioListener* l = _listener.value().get();
     if (!l) return;
     PlayEffect(path, l->position());
 }
 
 void SoundManager::PlayEffect(const engine::AudioClip* clip, const glm::vec3& position) {
     if (!OptionManager::GetEnableEffect() || !clip) return;
-    SoundManager* self = _instance.get();
+    SoundManager* self = _instance.value().get();
     if (!self) return;
     auto& played = self->_playedClipList;
     if (std::find(played.begin(), played.end(), clip) != played.end()) return;
@@ -99,7 +83,7 @@ void SoundManager::PlayEffect(const engine::AudioClip* clip, const glm::vec3& po
 }
 
 void SoundManager::PlayEffect(const engine::AudioClip* clip) {
-    engine::AudioListener* l = _listener.get();
+    engine::AudioListener* l = _listener.value().get();
     if (!l) return;
     PlayEffect(clip, l->position());
 }

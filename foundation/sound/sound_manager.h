@@ -15,12 +15,13 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/resources.h"
 
 class SoundManager : public engine::Behaviour {
 public:
     static void Initialize();
-    static SoundManager* instance() { return _instance.get(); }
+    static SoundManager* instance() { return _instance.value().get(); }
 
     static void PlayBGM(const std::string& path, bool loop);
     static void StopBGM();
@@ -35,19 +36,19 @@ public:
 
     // The listener effects without a position are played at; the start-up,
     // lobby and match scenes set it when they start.
-    static inline engine::Ref<engine::AudioListener> _listener;
+    static inline engine::EngineLocal<engine::Ref<engine::AudioListener>> _listener;
 
     void OnDestroy() override;
 
 private:
-    static void ResetStatics();
     void ClearPlayedClips() { _playedClipList.clear(); }
 
-    static inline engine::Ref<SoundManager> _instance;
+    static inline engine::EngineLocal<engine::Ref<SoundManager>> _instance;
     engine::AudioSource* _bgmSource = nullptr;
-    static inline std::string _bgmPath;
-    static inline bool _bgmLoop = true;
-    static inline std::map<std::string, const engine::AudioClip*, std::less<>> _clipList;
+    static inline engine::EngineLocal<std::string> _bgmPath;
+    static inline engine::EngineLocal<bool> _bgmLoop{true};
+    static inline engine::EngineLocal<std::map<std::string, const engine::AudioClip*, std::less<>>>
+        _clipList;
     std::vector<const engine::AudioClip*> _playedClipList;
     int _endOfFrameHook = 0;
 };

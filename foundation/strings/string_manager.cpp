@@ -7,19 +7,18 @@
 #include "foundation/util/utf8.h"
 #include "foundation/util/util.h"
 #include "foundation/util/xml_text.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
-#include "platform/core/static_reset.h"
-
-engine::Ref<StringManager> StringManager::_instance;
-const engine::Font* StringManager::_font = nullptr;
 
 namespace {
 
+// Why the last load failed, per client.
+engine::EngineLocal<std::string> g_loadError;
+
 std::string& LoadError() {
-    static std::string error;
-    return error;
+    return g_loadError;
 }
 
 // A backslash followed by the letter n stands for a line break.
@@ -39,14 +38,7 @@ std::string ReplaceEscapedLineBreaks(std::string_view text) {
 
 }  // namespace
 
-void StringManager::ResetStatics() {
-    _instance.reset();
-    _font = nullptr;
-    LoadError().clear();
-}
-
 bool StringManager::Initialize() {
-    engine::StaticReset::Register(&StringManager::ResetStatics);
     if (_instance) return LoadError().empty();
     StringManager* manager = engine::FindObjectOfType<StringManager>();
     if (!manager) {
@@ -141,7 +133,7 @@ const char* StringManager::ColumnFor(engine::SystemLanguage language) {
 
 std::string StringManager::FontPathFor(engine::SystemLanguage language) {
     using engine::SystemLanguage;
-    const StringManager* self = _instance.get();
+    const StringManager* self = _instance.value().get();
     switch (language) {
         case SystemLanguage::Korean:
             return fmt::format("Font/{}", self ? self->_krFontName : kKrFontName);
@@ -161,7 +153,7 @@ std::string StringManager::FontPathFor(engine::SystemLanguage language) {
 
 std::string StringManager::GetString(std::string_view id) {
     if (!_instance) Initialize();
-    if (StringManager* self = _instance.get()) {
+    if (StringManager* self = _instance.value().get()) {
         auto it = self->_stringMap.find(std::string(id));
         if (it != self->_stringMap.end()) return it->second;
     }
@@ -169,7 +161,6 @@ std::string StringManager::GetString(std::string_view id) {
 }
 
 const engine::Font* StringManager::GetFont() {
-    engine::StaticReset::Register(&StringManager::ResetStatics);
     if (_font) return _font;
     _font = engine::Resources::Load<engine::Font>(FontPathFor(GetLanguage()));
     return _font;

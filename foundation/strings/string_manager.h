@@ -14,6 +14,7 @@
 #include "foundation/types/game_enums.h"
 #include "platform/core/component.h"
 #include "platform/core/device.h"
+#include "platform/core/engine_local.h"
 #include "platform/core/ref.h"
 
 namespace engine {
@@ -61,8 +62,8 @@ public:
     static size_t GetStringCount();
 
 private:
-    static engine::Ref<StringManager> _instance;
-    static const engine::Font* _font;
+    static inline engine::EngineLocal<engine::Ref<StringManager>> _instance;
+    static inline engine::EngineLocal<const engine::Font*> _font{nullptr};
 
     engine::SystemLanguage _defaultLanguage = engine::SystemLanguage::Korean;
     static constexpr const char* kKrFontName = "SDSwagger";
@@ -74,6 +75,4 @@ private:
     std::string _cnFontName = kCnFontName;
     std::string _twFontName = kTwFontName;
     std::unordered_map<std::string, std::string> _stringMap;
-
-    static void ResetStatics();
 };

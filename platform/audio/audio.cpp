@@ -8,7 +8,6 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
-#include "platform/core/static_reset.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
@@ -29,16 +28,11 @@ struct State {
     VoiceId nextVoice = 1;
     std::vector<AudioSource*> playing;
     std::vector<OneShot> oneShots;
-    Engine* hooked = nullptr;
 };
 
+// Each engine has its own sounds and backend.
 State& S() {
-    static State s;
-    return s;
-}
-
-void ResetState() {
-    S() = State{};
+    return Engine::Current().State<State>();
 }
 
 int64_t Frame() {
@@ -67,13 +61,14 @@ void AdvanceAll() {
 
 namespace audio_detail {
 
+namespace {
+struct AudioFrameHook {
+    explicit AudioFrameHook(Engine& e) { e.AddHook(FramePhase::Input, &AdvanceAll); }
+};
+}  // namespace
+
 void EnsureFrameHook() {
-    Engine* e = Engine::CurrentOrNull();
-    State& s = S();
-    if (!e || e == s.hooked) return;
-    s.hooked = e;
-    StaticReset::Register(&ResetState);
-    e->AddHook(FramePhase::Input, &AdvanceAll);
+    if (Engine* e = Engine::CurrentOrNull()) e->State<AudioFrameHook>();
 }
 
 VoiceId NewVoice() {

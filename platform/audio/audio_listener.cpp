@@ -4,21 +4,20 @@
 #include <vector>
 
 #include "platform/audio/audio_system.h"
-#include "platform/core/static_reset.h"
+#include "platform/core/engine.h"
 #include "platform/core/transform.h"
 
 namespace engine {
 namespace {
 
-std::vector<AudioListener*>& Enabled() {
-    static std::vector<AudioListener*> all;
-    return all;
-}
+struct EnabledListeners {
+    std::vector<AudioListener*> all;
+};
 
-void ResetListeners() {
-    Enabled().clear();
+// The engine's enabled listeners, the newest last.
+std::vector<AudioListener*>& Enabled() {
+    return Engine::Current().State<EnabledListeners>().all;
 }
-const bool kRegistered = StaticReset::Register(&ResetListeners);
 
 }  // namespace
 

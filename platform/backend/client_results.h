@@ -39,7 +39,7 @@ struct RecordResult {
 };
 
 struct Statistic {
-    std::string name;  // "Rank", "Team", "Kill", "Time", "Zombie"
+    std::string name;  // a board the server keeps
     int64_t value = 0;
 };
 

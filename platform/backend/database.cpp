@@ -114,6 +114,10 @@ int64_t Connection::Changes() const {
     return sqlite3_changes64(db_);
 }
 
+bool Connection::InTransaction() const {
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
 void Connection::Exec(const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -124,7 +128,9 @@ void Connection::Exec(const char* sql) {
 }
 
 Database::Database(std::filesystem::path path, Durability durability)
-    : path_(std::move(path)), durability_(durability) {
+    : path_(std::move(path)),
+      durability_(durability),
+      writes_([this] { return std::make_unique<Connection>(path_, durability_); }) {
     // The file holds e-mails and password hashes: readable by its owner only.
     // SQLite gives the -wal and -shm files the same permissions.
     int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -133,6 +139,19 @@ Database::Database(std::filesystem::path path, Durability durability)
     auto connection = std::make_unique<Connection>(path_, durability_);
     UpgradeSchema(*connection);
     Release(std::move(connection));
+    // Opened only now that the file exists with its permissions, and before
+    // any load: opened under load it would wait behind the reads.
+    writes_.OpenWriter();
+}
+
+void Database::OpenReaders(size_t count) {
+    for (;;) {
+        {
+            std::lock_guard lock(pool_mutex_);
+            if (idle_.size() >= count) return;
+        }
+        Release(std::make_unique<Connection>(path_, durability_));
+    }
 }
 
 Database::~Database() = default;

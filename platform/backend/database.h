@@ -1,12 +1,16 @@
 #pragma once
-// The server's SQLite file: WAL mode, a pool of connections, and exactly one
-// transaction per call of Read() or Write(). SQL runs only through prepared
-// statements with bound parameters; statements are cached per connection.
+// The server's SQLite file: WAL mode, one transaction per call of Read() and
+// one savepoint of a shared transaction per call of Write(). SQL runs only
+// through prepared statements with bound parameters; statements are cached per
+// connection.
 //
-// Writers are serialised inside the process before they ask SQLite for the
-// write lock, so concurrent requests queue on a mutex instead of spinning in
-// SQLite's busy handler. The busy timeout still covers other processes (the
-// operator's `news add`).
+// Reads run on a pool of connections and never wait for writes: each sees the
+// last committed state. Writes go through group commit (group_commit.h): the
+// writes waiting at one moment share one transaction and one sync, and each
+// caller still returns only once its own write committed. The busy timeout
+// covers other processes (the operator's `news add`).
+
+#include "platform/backend/group_commit.h"
 
 #include <sqlite3.h>
 
@@ -71,6 +75,8 @@ public:
     // `sql` must be a literal of the code: it is the cache key.
     Statement Prepare(const char* sql);
     int64_t Changes() const;
+    // False once the transaction ended, also when SQLite rolled it back by itself.
+    bool InTransaction() const;
     // Fixed statements without parameters (pragmas, transaction control).
     void Exec(const char* sql);
 
@@ -89,24 +95,6 @@ public:
     // One deferred (read) transaction around `work(Connection&)`.
     template <typename Work>
     auto Read(Work&& work) {
-        return Run(false, std::forward<Work>(work));
-    }
-    // One immediate (write) transaction; an exception rolls everything back.
-    template <typename Work>
-    auto Write(Work&& work) {
-        return Run(true, std::forward<Work>(work));
-    }
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::unique_ptr<Connection> Acquire();
-    void Release(std::unique_ptr<Connection> connection);
-
-    template <typename Work>
-    auto Run(bool write, Work&& work) {
-        std::unique_lock<std::mutex> writer(writer_, std::defer_lock);
-        if (write) writer.lock();
         auto connection = Acquire();
         struct Finish {
             Database* self;
@@ -124,24 +112,57 @@ private:
                 if (connection) self->Release(std::move(connection));
             }
         } finish{this, connection};
-        connection->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
+        connection->Prepare("BEGIN").Run();
         if constexpr (std::is_void_v<decltype(work(*connection))>) {
             work(*connection);
-            connection->Exec("COMMIT");
+            connection->Prepare("COMMIT").Run();
             finish.open = false;
         } else {
             auto result = work(*connection);
-            connection->Exec("COMMIT");
+            connection->Prepare("COMMIT").Run();
             finish.open = false;
             return result;
         }
     }
 
+    // `work(Connection&)` as part of the next group's write transaction; returns
+    // its result once that transaction committed. An exception from `work`
+    // undoes its statements only and reaches the caller. `work` may run more
+    // than once (see GroupCommit::Run): only the committed run's result is
+    // returned.
+    template <typename Work>
+    auto Write(Work&& work) {
+        using Result = std::invoke_result_t<Work&, Connection&>;
+        if constexpr (std::is_void_v<Result>) {
+            auto run = [&](Connection& c) { work(c); };
+            writes_.Run(run);
+        } else {
+            std::optional<Result> result;
+            auto run = [&](Connection& c) { result.emplace(work(c)); };
+            writes_.Run(run);
+            return std::move(*result);
+        }
+    }
+
+    // Opens read connections until `count` are idle. A connection opened in
+    // the middle of a burst of requests waits for the file behind them, so a
+    // server opens one per request it serves at once before it serves any.
+    void OpenReaders(size_t count);
+
+    // Writes waiting behind the group being committed.
+    size_t QueuedWrites() const { return writes_.Queued(); }
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::unique_ptr<Connection> Acquire();
+    void Release(std::unique_ptr<Connection> connection);
+
     std::filesystem::path path_;
     Durability durability_;
-    std::mutex writer_;
     std::mutex pool_mutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    std::vector<std::unique_ptr<Connection>> idle_;  // for reads
+    GroupCommit writes_;
 };
 
 }  // namespace backend

@@ -6,7 +6,6 @@
 #include "platform/backend/statistics_store.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -16,15 +15,16 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 5> kNames = {"Rank", "Team", "Kill", "Time", "Zombie"};
 constexpr size_t kMaxPerPost = 32;
 
-bool Known(std::string_view name) {
-    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+// The boards the settings name.
+bool Known(const ServiceContext& ctx, std::string_view name) {
+    const auto& names = ctx.settings.leaderboards;
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-const std::string& BoardName(const RouteCall& call) {
-    if (!Known(call.params[0]))
+const std::string& BoardName(const ServiceContext& ctx, const RouteCall& call) {
+    if (!Known(ctx, call.params[0]))
         throw ApiError(404, code::kUnknownLeaderboard, "unknown leaderboard");
     return call.params[0];
 }
@@ -59,7 +59,7 @@ void AddLeaderboardRoutes(Router& router, ServiceContext& ctx) {
             if (!item.is_object()) BadStatistic("each statistic must be {\"name\", \"value\"}");
             auto name = item.find("name");
             auto value = item.find("value");
-            if (name == item.end() || !name->is_string() || !Known(name->get<std::string>()))
+            if (name == item.end() || !name->is_string() || !Known(ctx, name->get<std::string>()))
                 BadStatistic("unknown statistic name");
             if (value == item.end() || !value->is_number_integer() ||
                 (value->is_number_unsigned() &&
@@ -76,7 +76,7 @@ void AddLeaderboardRoutes(Router& router, ServiceContext& ctx) {
     });
 
     router.Add("GET", "/v1/leaderboards/{}", Access::Public, [&ctx](RouteCall& call) {
-        const std::string& name = BoardName(call);
+        const std::string& name = BoardName(ctx, call);
         int64_t start = QueryInt(call.request, "start", 0, 0, 1000000000);
         int64_t max = QueryInt(call.request, "max", 10, 1, 100);
         auto rows =
@@ -87,7 +87,7 @@ void AddLeaderboardRoutes(Router& router, ServiceContext& ctx) {
     });
 
     router.Add("GET", "/v1/leaderboards/{}/me", Access::Player, [&ctx](RouteCall& call) {
-        const std::string& name = BoardName(call);
+        const std::string& name = BoardName(ctx, call);
         auto row =
             ctx.db.Read([&](Connection& c) { return statistics::Own(c, name, call.player_id); });
         json out = json::array();

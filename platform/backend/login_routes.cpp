@@ -51,15 +51,19 @@ void AddLoginRoutes(Router& router, ServiceContext& ctx) {
             Account account;
             bool created;
         };
-        auto find = [&](Connection& c) -> Found {
-            if (auto account = accounts::FindByCustomIdHash(c, hash)) return {*account, false};
-            if (!create) throw ApiError(401, code::kLoginFailed, kLoginFailed);
-            Account fresh{ctx.random.Hex(16), {}, {}, {}, {}};
-            accounts::Create(c, fresh.player_id, hash, ctx.clock.NowUnixMs());
-            return {fresh, true};
-        };
-        // Only a login that may create an account needs the write lock.
-        Found found = create ? ctx.db.Write(find) : ctx.db.Read(find);
+        // A returning player's login only reads, so it never waits for the
+        // writes under way. Creating an account writes, and looks again first
+        // in case another login made the account since.
+        auto existing =
+            ctx.db.Read([&](Connection& c) { return accounts::FindByCustomIdHash(c, hash); });
+        if (!existing && !create) throw ApiError(401, code::kLoginFailed, kLoginFailed);
+        Found found =
+            existing ? Found{*existing, false} : ctx.db.Write([&](Connection& c) -> Found {
+                if (auto account = accounts::FindByCustomIdHash(c, hash)) return {*account, false};
+                Account fresh{ctx.random.Hex(16), {}, {}, {}, {}};
+                accounts::Create(c, fresh.player_id, hash, ctx.clock.NowUnixMs());
+                return {fresh, true};
+            });
         return json{{"session_token", ctx.tokens.Issue(found.account.player_id)},
                     {"player_id", found.account.player_id},
                     {"created", found.created},

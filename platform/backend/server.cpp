@@ -98,7 +98,10 @@ struct Server::Impl {
           // connection cap bounds this queue already.
           database_pool(o.settings.worker_threads, o.settings.max_connections),
           hash_pool(o.settings.password_hash_threads,
-                    o.settings.password_hash_threads * kHashQueuePerThread) {}
+                    o.settings.password_hash_threads * kHashQueuePerThread) {
+        // One read connection for each thread of the two pools.
+        db.OpenReaders(o.settings.worker_threads + o.settings.password_hash_threads);
+    }
 
     void OnRequest(HttpRequest http, HttpTransport::Respond respond) {
         struct Job {

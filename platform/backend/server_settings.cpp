@@ -111,6 +111,16 @@ void ApplySettingsJson(std::string_view text, ServerSettings& settings) {
             s.request_timeout_ms = IntIn(v, key, 1, 600) * 1000;
         } else if (key == "keep_alive_timeout_seconds") {
             s.keep_alive_timeout_ms = IntIn(v, key, 1, 3600) * 1000;
+        } else if (key == "leaderboards") {
+            if (!v.is_array() || v.size() > 64) Bad(key, "must be a list of up to 64 names");
+            std::vector<std::string> names;
+            for (const json& n : v) {
+                if (!n.is_string() || !IsValidTitleId(n.get<std::string>()) ||
+                    n.get<std::string>().find('/') != std::string::npos)
+                    Bad(key, "names must be 1 to 64 printable ASCII characters without \"/\"");
+                names.push_back(n.get<std::string>());
+            }
+            s.leaderboards = std::move(names);
         } else {
             Bad(key, "is not a known setting");
         }

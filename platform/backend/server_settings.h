@@ -18,6 +18,8 @@
 //   "max_connections_per_address"   1 .. 100000
 //   "request_timeout_seconds"       1 .. 600
 //   "keep_alive_timeout_seconds"    1 .. 3600
+//   "leaderboards"                  the boards kept, by name: a list of up to
+//                                   64 names of 1-64 printable ASCII, no "/"
 
 #include "platform/backend/database.h"
 #include "platform/backend/password_hasher.h"
@@ -30,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace backend {
 
@@ -55,6 +58,9 @@ struct ServerSettings {
     int64_t request_timeout_ms = 30000;
     // A connection with no request under way is closed after this.
     int64_t keep_alive_timeout_ms = 5000;
+    // Statistics and boards of other names are refused; none by default
+    // (the game's programs pass the game's names).
+    std::vector<std::string> leaderboards;
 };
 
 // Applies the keys of a settings file's text over `settings`. An unknown key

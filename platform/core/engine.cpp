@@ -3,42 +3,52 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 
 namespace engine {
 namespace {
-Engine* g_engine = nullptr;
+// Per thread: worker threads never have one.
+thread_local Engine* t_current = nullptr;
 }  // namespace
+
+EngineScope::EngineScope(Engine& engine) : previous_(t_current) {
+    t_current = &engine;
+}
+
+EngineScope::~EngineScope() {
+    t_current = previous_;
+}
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), random_(config_.seed), resources_(config_.dataDir) {
-    if (g_engine) {
-        Log::Error("a second engine was started while one runs");
-        std::abort();
-    }
-    g_engine = this;
+    // The newest engine is current from here on.
+    t_current = this;
     if (!config_.wallClock) config_.wallClock = std::make_shared<SystemWallClock>();
     if (!config_.frameClock) config_.frameClock = std::make_shared<SteadyFrameClock>();
     lastClock_ = config_.frameClock->NowSeconds();
-    world_ = std::make_unique<World>();
+    world_ = new World();
 }
 
 Engine::~Engine() {
-    world_.reset();
-    StaticReset::RunAll();
-    g_engine = nullptr;
+    Engine* before = t_current;
+    t_current = this;
+    // Objects go first (with their OnDestroy calls), then the per-engine
+    // state they may have used.
+    delete world_;
+    world_ = nullptr;
+    states_.Clear();
+    t_current = before == this ? nullptr : before;
 }
 
 Engine& Engine::Current() {
-    if (!g_engine) {
+    if (!t_current) {
         Log::Error("no engine is running");
         std::abort();
     }
-    return *g_engine;
+    return *t_current;
 }
 
 Engine* Engine::CurrentOrNull() {
-    return g_engine;
+    return t_current;
 }
 
 Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook) {
@@ -83,6 +93,7 @@ void Engine::AdvanceTime() {
 }
 
 void Engine::Step() {
+    EngineScope scope(*this);
     AdvanceTime();
     RunHooks(FramePhase::Input);
     queue_.Drain();
@@ -99,6 +110,7 @@ void Engine::Step() {
 }
 
 int64_t Engine::Run(int64_t maxFrames) {
+    EngineScope scope(*this);
     int64_t n = 0;
     while (n < maxFrames && !quitRequested_) {
         Step();
@@ -108,6 +120,7 @@ int64_t Engine::Run(int64_t maxFrames) {
 }
 
 bool Engine::RunUntil(const std::function<bool()>& cond, int64_t maxFrames) {
+    EngineScope scope(*this);
     for (int64_t n = 0; n < maxFrames; ++n) {
         Step();
         if (cond()) return true;

@@ -1,7 +1,8 @@
 #pragma once
-// The engine: one per process (tests make a fresh one per case). It owns the
-// world of objects, frame time, randomness, device facts, the resource store,
-// the scene loader and the main-thread queue, and runs the frame:
+// The engine: one per running game client. It owns the world of objects,
+// frame time, randomness, device facts, the resource store, the scene
+// loader, the main-thread queue and the per-engine state of every system
+// and manager, and runs the frame:
 //
 //   1. Input hooks (input, relay client), then the main-thread queue
 //   2. Physics hooks (colliders follow transforms, controllers, triggers)
@@ -15,15 +16,32 @@
 //
 // Layers above the core (physics, relay, UI ...) plug into the phases with
 // AddHook rather than the core knowing them.
+//
+// Several engines may live side by side in one process (tests run several
+// game clients at once). Exactly one is current on a thread at a time: the
+// static entry points (Time, Random, GameObject::Find, every manager's
+// static members ...) act on it. An engine is current while it is made,
+// stays current after (the newest engine wins), runs Step/Run/RunUntil and
+// its own destruction inside its scope, and EngineScope makes one current
+// for a block. Worker threads have no current engine; background work
+// captures the engine's main-thread queue when it starts.
+//
+// State<T>() is the engine's own instance of T, made on first use (from the
+// engine when T takes an Engine&), and destroyed after the world, newest
+// first. Systems that would otherwise be process-wide singletons live
+// there; EngineLocal (engine_local.h) gives a class's static members the
+// same home.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/device.h"
+#include "platform/core/engine_state.h"
 #include "platform/core/main_thread_queue.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
@@ -52,8 +70,27 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The current engine of this thread; Current() aborts without one.
     static Engine& Current();
     static Engine* CurrentOrNull();
+
+    // This engine's instance of T, made on first use.
+    template <typename T>
+    T& State() {
+        const size_t slot = StateSlot<T>();
+        if (void* existing = states_.Find(slot)) return *static_cast<T*>(existing);
+        if constexpr (std::is_constructible_v<T, Engine&>)
+            return states_.Emplace<T>(slot, *this);
+        else
+            return states_.Emplace<T>(slot);
+    }
+    // This engine's instance of T if one was made, else null.
+    template <typename T>
+    T* FindState() {
+        return static_cast<T*>(states_.Find(StateSlot<T>()));
+    }
+    // The per-engine store itself (EngineLocal keeps its values there).
+    detail::StateStore& states() { return states_; }
 
     // One frame.
     void Step();
@@ -70,6 +107,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     World& world() { return *world_; }
+    // Null only before the world is made and after it is gone.
+    World* worldOrNull() { return world_; }
     TimeState& timeState() { return time_; }
     RandomSource& randomSource() { return random_; }
     const DeviceFacts& device() const { return config_.device; }
@@ -81,6 +120,11 @@ public:
     const EngineConfig& config() const { return config_; }
 
 private:
+    template <typename T>
+    static size_t StateSlot() {
+        static const size_t slot = detail::NewStateSlot();
+        return slot;
+    }
     void AdvanceTime();
     void RunHooks(FramePhase phase);
 
@@ -100,8 +144,23 @@ private:
     HookId nextHook_ = 1;
     double lastClock_ = 0.0;
     bool quitRequested_ = false;
-    // Last, so objects go (with their OnDestroy calls) while the rest stands.
-    std::unique_ptr<World> world_;
+    detail::StateStore states_;
+    // Owned; deleted first in the destructor, while the rest stands, and
+    // still reachable through world() while its objects get their OnDestroy.
+    World* world_ = nullptr;
+};
+
+// Makes an engine current for a block; the previous one is current again
+// when the block ends. Scopes nest.
+class EngineScope {
+public:
+    explicit EngineScope(Engine& engine);
+    ~EngineScope();
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+
+private:
+    Engine* previous_;
 };
 
 }  // namespace engine

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
 namespace engine {
 namespace {
-
-World* g_current = nullptr;
 
 // Children before parents, so a parent's OnDestroy still sees nothing of its
 // children half-gone and every object is visited once.
@@ -23,28 +22,22 @@ void PostOrder(GameObject& go, std::vector<GameObject*>& out) {
 World::World()
     : activeOwned_(new Scene("Untitled", false)),
       persistent_(new Scene("DontDestroyOnLoad", true)),
-      active_(activeOwned_.get()) {
-    if (!g_current) g_current = this;
-}
+      active_(activeOwned_.get()) {}
 
 World::~World() {
     shuttingDown_ = true;
     DestroyAllOf(*active_);
     DestroyAllOf(*persistent_);
     DestroyAllOf(*active_);
-    if (g_current == this) g_current = nullptr;
 }
 
 World& World::Current() {
-    if (!g_current) {
-        Log::Error("no engine is running");
-        std::abort();
-    }
-    return *g_current;
+    return Engine::Current().world();
 }
 
 World* World::CurrentOrNull() {
-    return g_current;
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->worldOrNull() : nullptr;
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {

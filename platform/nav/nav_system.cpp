@@ -11,19 +11,19 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 #include "platform/core/time.h"
 #include "platform/nav/nav_mesh_agent.h"
 
 namespace engine {
 namespace {
 
-NavSystem* g_nav = nullptr;
-
-void ResetNav() {
-    delete g_nav;
-    g_nav = nullptr;
-}
+// One navigation system per engine, advanced in its animation phase.
+struct EngineNav {
+    explicit EngineNav(Engine& engine) {
+        engine.AddHook(FramePhase::Animation, [this] { nav.Update(Time::deltaTime()); });
+    }
+    NavSystem nav;
+};
 
 // How far from an agent or a target the mesh is searched.
 const glm::vec3 kSnapExtents{2.0f, 4.0f, 2.0f};
@@ -67,19 +67,14 @@ void NavSystem::DetourDeleter::operator()(dtCrowd* c) const {
 }
 
 NavSystem* NavSystem::Existing() {
-    return g_nav;
+    Engine* engine = Engine::CurrentOrNull();
+    EngineNav* state = engine ? engine->FindState<EngineNav>() : nullptr;
+    return state ? &state->nav : nullptr;
 }
 
 NavSystem* NavSystem::Get() {
-    if (g_nav) return g_nav;
     Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return nullptr;
-    g_nav = new NavSystem();
-    StaticReset::Register(&ResetNav);
-    engine->AddHook(FramePhase::Animation, [] {
-        if (g_nav) g_nav->Update(Time::deltaTime());
-    });
-    return g_nav;
+    return engine ? &engine->State<EngineNav>().nav : nullptr;
 }
 
 NavSystem::NavSystem() : filter_(std::make_unique<dtQueryFilter>()) {}

@@ -1,7 +1,7 @@
 #pragma once
 // The navigation state of the running engine: the Detour mesh and query, the
-// crowd and its agents. Made on first use, dropped with the engine's static
-// reset; advances the crowd in the animation phase of the frame.
+// crowd and its agents. Made on first use and kept in the engine's state, so
+// it goes with the engine; advances the crowd in the animation phase of the frame.
 // Internal to the navigation layer.
 
 #include <memory>

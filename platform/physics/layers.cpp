@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/core/static_reset.h"
+#include "platform/core/engine.h"
 
 namespace engine {
 namespace {
@@ -18,13 +18,15 @@ std::array<std::string, LayerMask::kLayerCount> BuiltIn() {
     return names;
 }
 
-std::array<std::string, LayerMask::kLayerCount>& Names() {
-    static std::array<std::string, LayerMask::kLayerCount> names = BuiltIn();
-    return names;
-}
+struct LayerNames {
+    std::array<std::string, LayerMask::kLayerCount> names = BuiltIn();
+};
 
-void ResetNames() {
-    Names() = BuiltIn();
+// The current engine's names; without an engine, the built-in ones.
+const std::array<std::string, LayerMask::kLayerCount>& Names() {
+    static const LayerNames builtIn;
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->State<LayerNames>().names : builtIn.names;
 }
 
 }  // namespace
@@ -55,8 +57,9 @@ bool LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= kLayerCount || name.empty()) return false;
     int existing = NameToLayer(name);
     if (existing >= 0 && existing != layer) return false;
-    StaticReset::Register(&ResetNames);
-    Names()[static_cast<size_t>(layer)] = std::move(name);
+    Engine* e = Engine::CurrentOrNull();
+    if (!e) return false;
+    e->State<LayerNames>().names[static_cast<size_t>(layer)] = std::move(name);
     return true;
 }
 

@@ -3,7 +3,7 @@
 // which queries see its colliders; a mask has bit n set for layer n.
 //
 // Built-in names: 0 "Default", 1 "Ignore Raycast", 2 "Unit", 3 "Water",
-// 4 "UI", 5 "Ground". More can be named for a run with SetLayerName.
+// 4 "UI", 5 "Ground". More can be named per engine with SetLayerName.
 
 #include <initializer_list>
 #include <string>
@@ -35,8 +35,9 @@ public:
         return layer >= 0 && layer < kLayerCount && (mask & (1 << layer)) != 0;
     }
 
-    // Names a free layer for this run (reset with the engine). False when the
-    // index is out of range or the name is already used by another layer.
+    // Names a free layer for the current engine (which keeps its own names).
+    // False without an engine, when the index is out of range or the name is
+    // already used by another layer.
     static bool SetLayerName(int layer, std::string name);
 };
 

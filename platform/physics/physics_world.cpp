@@ -9,7 +9,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collision_body.h"
 #include "platform/physics/layers.h"
@@ -18,12 +17,13 @@
 namespace engine {
 namespace {
 
-PhysicsWorld* g_world = nullptr;
-
-void ResetWorld() {
-    delete g_world;
-    g_world = nullptr;
-}
+// One collision world per engine, stepped in that engine's physics phase.
+struct EnginePhysics {
+    explicit EnginePhysics(Engine& engine) {
+        engine.AddHook(FramePhase::Physics, [this] { world.Step(); });
+    }
+    PhysicsWorld world;
+};
 
 // A point on a surface counts as inside, so a ray may start on a wall.
 constexpr float kInsideTolerance = 1e-4f;
@@ -188,15 +188,8 @@ struct PhysicsWorld::Bullet {
 };
 
 PhysicsWorld* PhysicsWorld::Get() {
-    if (g_world) return g_world;
     Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return nullptr;
-    g_world = new PhysicsWorld();
-    StaticReset::Register(&ResetWorld);
-    engine->AddHook(FramePhase::Physics, [] {
-        if (g_world) g_world->Step();
-    });
-    return g_world;
+    return engine ? &engine->State<EnginePhysics>().world : nullptr;
 }
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {}

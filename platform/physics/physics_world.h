@@ -1,7 +1,7 @@
 #pragma once
 // The collision world behind Physics and the colliders (Bullet's collision
-// world, no dynamics). One per engine, made on first use and dropped with
-// the engine's static reset. It hooks the physics phase of the frame: every
+// world, no dynamics). One per engine, made on first use and kept in the
+// engine's state, so it goes with the engine. It hooks the physics phase of the frame: every
 // collider follows its transform, then trigger overlaps are compared with
 // the last frame's and enter/exit calls go out.
 //

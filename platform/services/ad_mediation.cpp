@@ -4,14 +4,17 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 
 namespace services {
 namespace {
 
+struct AdSlot {
+    std::unique_ptr<AdMediation> client;
+};
+
+// One ad client per engine (per game client).
 std::unique_ptr<AdMediation>& Slot() {
-    static std::unique_ptr<AdMediation> slot;
-    return slot;
+    return engine::Engine::Current().State<AdSlot>().client;
 }
 
 double Now() {
@@ -26,15 +29,8 @@ void Fire(const F& f, A&&... a) {
 }  // namespace
 
 AdMediation& AdMediation::Get() {
-    if (!Slot()) {
-        engine::StaticReset::Register(&Reset);
-        Slot().reset(new AdMediation());
-    }
+    if (!Slot()) Slot().reset(new AdMediation());
     return *Slot();
-}
-
-void AdMediation::Reset() {
-    Slot().reset();
 }
 
 AdMediation::AdMediation() {

@@ -27,7 +27,7 @@ struct AdSettings {
 
 class AdMediation {
 public:
-    // The client of this run; reset with the engine.
+    // The current engine's client, made on first use; it goes with the engine.
     static AdMediation& Get();
     ~AdMediation();
 
@@ -51,7 +51,6 @@ public:
 private:
     AdMediation();
     void Tick();
-    static void Reset();
 
     AdSettings settings_;
     AdEvents events_;

@@ -8,20 +8,19 @@
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
-#include "platform/core/static_reset.h"
 #include "platform/core/stored_form.h"
 #include "platform/core/time.h"
 
 namespace services {
 namespace {
 
-std::unique_ptr<PlatformServices>& Slot() {
-    static std::unique_ptr<PlatformServices> slot;
-    return slot;
-}
+struct ServicesSlot {
+    std::unique_ptr<PlatformServices> services;
+};
 
-void Reset() {
-    Slot().reset();
+// One set of services per engine (per game client).
+std::unique_ptr<PlatformServices>& Slot() {
+    return engine::Engine::Current().State<ServicesSlot>().services;
 }
 
 // Runs fn on the main thread on a later frame.
@@ -65,15 +64,12 @@ bool WriteMap(const std::filesystem::path& file, const std::map<std::string, std
 }  // namespace
 
 PlatformServices& PlatformServices::Get() {
-    if (!Slot()) {
-        engine::StaticReset::Register(&Reset);
+    if (!Slot())
         Slot().reset(new PlatformServices(engine::Device::dataFolder() / "platform-services"));
-    }
     return *Slot();
 }
 
 void PlatformServices::UseFolder(const std::filesystem::path& folder) {
-    engine::StaticReset::Register(&Reset);
     Slot().reset(new PlatformServices(folder));
 }
 

@@ -122,8 +122,8 @@ private:
 
 class PlatformServices {
 public:
-    // The services of this run; made on first use under the device's data
-    // folder. Reset with the engine.
+    // The current engine's services; made on first use under the device's
+    // data folder, and gone with the engine.
     static PlatformServices& Get();
     // Points the stand-ins at another folder (tests, a second device).
     static void UseFolder(const std::filesystem::path& folder);

@@ -1,15 +1,15 @@
 #include "platform/services/service_endpoints.h"
 
-#include "platform/core/static_reset.h"
+#include "platform/core/engine.h"
 
 namespace services {
 namespace {
+struct EndpointsSlot {
+    ServiceEndpoints endpoints;
+};
+// Each engine (each game client) knows its own servers.
 ServiceEndpoints& Current() {
-    static ServiceEndpoints e;
-    return e;
-}
-void Reset() {
-    Current() = ServiceEndpoints{};
+    return engine::Engine::Current().State<EndpointsSlot>().endpoints;
 }
 }  // namespace
 
@@ -18,7 +18,6 @@ const ServiceEndpoints& ServiceEndpoints::Get() {
 }
 
 void ServiceEndpoints::Set(ServiceEndpoints endpoints) {
-    engine::StaticReset::Register(&Reset);
     Current() = std::move(endpoints);
 }
 

@@ -1,20 +1,23 @@
 #pragma once
-// Where this run's match relay and game backend are, as the program found
-// them (flags, or the servers it started in its own process). The game's
-// network and backend managers read them; tests set them.
+// Where this client's match relay and game backend are, as the program found
+// them (flags, or the servers it started in its own process): typed values,
+// parsed once where they enter. The game's network and backend managers
+// read them; tests set them. Each engine (each game client) has its own.
 
-#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/relay/endpoint.h"
 
 namespace services {
 
 struct ServiceEndpoints {
-    std::string relayHost = "127.0.0.1";
-    uint16_t relayPort = 0;  // 0: no relay known
-    std::string backendUrl;  // empty: no backend known
+    std::optional<relay::Endpoint> relay;  // none: no relay known
+    std::string backendUrl;                // "http://HOST:PORT"; empty: no backend known
     bool relayEmbedded = false;
     bool backendEmbedded = false;
 
+    // The current engine's endpoints.
     static const ServiceEndpoints& Get();
     static void Set(ServiceEndpoints endpoints);
 };

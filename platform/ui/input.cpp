@@ -6,7 +6,6 @@
 #include <set>
 
 #include "platform/core/engine.h"
-#include "platform/core/static_reset.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui_system.h"
 
@@ -53,15 +52,10 @@ struct State {
     int64_t resetFrame = -1;
 };
 
+// Each engine has its own input (one client's touches, keys and axes).
 State& S() {
-    static State s;
-    return s;
+    return Engine::Current().State<State>();
 }
-
-void ResetState() {
-    S() = State{};
-}
-const bool kRegistered = StaticReset::Register(&ResetState);
 
 int64_t Frame() {
     return Engine::CurrentOrNull() ? Time::frameCount() : 0;

@@ -6,7 +6,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
-#include "platform/core/static_reset.h"
 #include "platform/core/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -18,8 +17,6 @@
 namespace engine::ui_detail {
 namespace {
 
-Engine* g_hooked = nullptr;
-
 // What the last canvas pass saw.
 struct LastPass {
     bool dirty = true;
@@ -27,14 +24,8 @@ struct LastPass {
     std::vector<Canvas*> roots;
     glm::vec2 screen{0.0f};
 };
-LastPass g_last;
 
-void ResetStatics() {
-    g_hooked = nullptr;
-    Canvases().clear();
-    EventSystems().clear();
-    g_last = {};
-}
+LastPass& Last();
 
 bool ChangedSince(const Transform& t, uint64_t version) {
     if (t.version() > version) return true;
@@ -45,12 +36,13 @@ bool ChangedSince(const Transform& t, uint64_t version) {
 
 // Whether the pass can be left out: nothing it reads changed since the last.
 bool Unchanged(const std::vector<Canvas*>& roots, const glm::vec2& screen) {
-    if (g_last.dirty || roots != g_last.roots || screen != g_last.screen) return false;
+    const LastPass& last = Last();
+    if (last.dirty || roots != last.roots || screen != last.screen) return false;
     for (Canvas* c : roots) {
         // Above a root canvas only its screen placement depends on anything.
         for (Transform* p = c->transform()->parent(); p; p = p->parent())
-            if (p->version() > g_last.version) return false;
-        if (ChangedSince(*c->transform(), g_last.version)) return false;
+            if (p->version() > last.version) return false;
+        if (ChangedSince(*c->transform(), last.version)) return false;
     }
     return true;
 }
@@ -67,29 +59,40 @@ void InputPhase() {
     if (EventSystem* es = EventSystem::current()) es->Process();
 }
 
+struct UiLists {
+    std::vector<Canvas*> canvases;
+    std::vector<EventSystem*> eventSystems;
+    LastPass last;
+};
+
+LastPass& Last() {
+    return Engine::Current().State<UiLists>().last;
+}
+
+// Made once per engine, by the first use of the interface or the input.
+struct UiFrameHooks {
+    explicit UiFrameHooks(Engine& e) {
+        e.AddHook(FramePhase::Input, &InputPhase);
+        e.AddHook(FramePhase::Render, [] { UpdateCanvases(); });
+    }
+};
+
 }  // namespace
 
 std::vector<Canvas*>& Canvases() {
-    static std::vector<Canvas*> all;
-    return all;
+    return Engine::Current().State<UiLists>().canvases;
 }
 
 std::vector<EventSystem*>& EventSystems() {
-    static std::vector<EventSystem*> all;
-    return all;
+    return Engine::Current().State<UiLists>().eventSystems;
 }
 
 void EnsureFrameHooks() {
-    Engine* e = Engine::CurrentOrNull();
-    if (!e || e == g_hooked) return;
-    g_hooked = e;
-    StaticReset::Register(&ResetStatics);
-    e->AddHook(FramePhase::Input, &InputPhase);
-    e->AddHook(FramePhase::Render, [] { UpdateCanvases(); });
+    if (Engine* e = Engine::CurrentOrNull()) e->State<UiFrameHooks>();
 }
 
 void MarkLayoutDirty() {
-    g_last.dirty = true;
+    Last().dirty = true;
 }
 
 void UpdateCanvases(bool force) {
@@ -99,10 +102,10 @@ void UpdateCanvases(bool force) {
     glm::vec2 screen = Screen::size();
     if (!force && Unchanged(roots, screen)) return;
     // Changes the pass makes itself count for the next one.
-    g_last.dirty = false;
-    g_last.version = Transform::CurrentVersion();
-    g_last.roots = roots;
-    g_last.screen = screen;
+    Last().dirty = false;
+    Last().version = Transform::CurrentVersion();
+    Last().roots = roots;
+    Last().screen = screen;
     // Every active object under a root canvas, by its place in a depth-first walk.
     std::vector<GameObject*> walk;
     for (Canvas* c : roots) {

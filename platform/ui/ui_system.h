@@ -7,11 +7,14 @@
 // LateUpdate changed is in place before end-of-frame work and drawing.
 //
 // The hooks are added to the running engine the first time any part of the
-// interface or the input is used, and go with that engine.
+// interface or the input is used, and go with that engine, as do the lists
+// below: every engine has its own interface.
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/engine.h"
 
 namespace engine {
 
@@ -44,9 +47,12 @@ void MarkLayoutDirty();
 // searching every object's components. Each kind adds itself when made and
 // leaves when destroyed.
 template <typename T>
+struct LiveOf {
+    std::vector<T*> all;
+};
+template <typename T>
 std::vector<T*>& Live() {
-    static std::vector<T*> all;
-    return all;
+    return Engine::Current().State<LiveOf<T>>().all;
 }
 template <typename T>
 void AddLive(T* c) {

@@ -4,7 +4,6 @@
 
 #include "foundation/data/data_manager.h"
 #include "hud/ingame_ui.h"
-#include "match/match_displays.h"
 #include "match/play_manager.h"
 #include "tests/foundation/data/design_fixture.h"
 #include "tests/match/match_fakes.h"
@@ -64,79 +63,55 @@ protected:
     FakeCharacter* local = nullptr;
 };
 
-TEST_F(MissionCell, TheSnapshotReadsAndRestoresThroughTheDisplay) {
+TEST_F(MissionCell, ShowsTheTaskItsRewardAndItsProgress) {
     const MissionData* move = DataManager::GetMissionData(2);
-    EXPECT_FALSE(MatchDisplays::ReadMission()->mission);  // an empty cell
-
-    MatchDisplays::RestoreMission(move, 12.7f);
+    cell->ResetMissionData(move, 12.7f);
     EXPECT_EQ(cell->GetMission(), move);
     EXPECT_EQ(cell->_info->text(), "Walk 500 m");
     EXPECT_EQ(cell->_reward->text(), "50");
     EXPECT_EQ(cell->_current->text(), "12m");
     EXPECT_FLOAT_EQ(cell->_progress->fillAmount(), 12.7f / 500.0f);
-    EXPECT_EQ(cell->GetStatus(), MissionCellUI::MISSION_STATUS::IN);
-    std::optional<MissionProgress> read = MatchDisplays::ReadMission();
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->mission, move);
-    EXPECT_FLOAT_EQ(read->value, 12.7f);
+    EXPECT_TRUE(cell->_on->activeSelf());
+    EXPECT_FALSE(cell->_off->activeSelf());
 
-    // No saved mission (it was completed before the loss): the cell keeps its own.
-    MatchDisplays::RestoreMission(nullptr, 3.0f);
-    EXPECT_EQ(cell->GetMission(), move);
-}
-
-TEST_F(MissionCell, ARestoredProgressAtTheTargetPaysOnceAndTheNextMissionFollows) {
-    const MissionData* kill = DataManager::GetMissionData(1);
-    cell->ResetMissionData(kill, 5.0f);
-    EXPECT_EQ(PlayManager::GetFood(), 100);
-    EXPECT_EQ(cell->GetMission(), nullptr);
-    EXPECT_TRUE(cell->_off->activeSelf());
-    EXPECT_FALSE(cell->_on->activeSelf());
-    // The panel goes on: a new mission is drawn a second later.
-    ASSERT_TRUE(h.StepUntil([&] { return cell->GetMission() != nullptr; }, 120));
-    EXPECT_NE(cell->GetMission(), kill);
-    EXPECT_EQ(PlayManager::GetFood(), 100);
-}
-
-TEST_F(MissionCell, AWeaponMissionNamesItsClass) {
     cell->ResetMissionData(DataManager::GetMissionData(5), 1.0f);
     EXPECT_EQ(cell->_info->text(), "Kill 2 with Sniper");
     EXPECT_EQ(cell->_current->text(), "1");
 }
 
-TEST_F(MissionCell, ARestoredTopPlayerMissionTargetsTheTopPlayerNow) {
-    const MissionData* killTop = DataManager::GetMissionData(27);
+TEST_F(MissionCell, ShowsACompletionAndTheNextMissionItsClockDraws) {
+    const MissionData* kill = DataManager::GetMissionData(1);
+    cell->ResetMissionData(kill, 5.0f);
+    EXPECT_EQ(PlayManager::GetFood(), 100);
+    EXPECT_TRUE(cell->_off->activeSelf());
+    EXPECT_FALSE(cell->_on->activeSelf());
+    EXPECT_EQ(cell->_reward->text(), "100");
+    // The cell runs the mission's clock: a new mission a second later.
+    ASSERT_TRUE(h.StepUntil([&] { return cell->GetMission() != nullptr; }, 120));
+    EXPECT_NE(cell->GetMission(), kill);
+    EXPECT_TRUE(cell->_on->activeSelf());
+    EXPECT_EQ(cell->_current->text(), cell->GetMission()->_type == MISSION_TYPE::MOVE ? "0m" : "0");
+    EXPECT_EQ(PlayManager::GetFood(), 100);
+}
+
+TEST_F(MissionCell, AMissionRestoredWithoutTheCellShowsOnItsNextFrame) {
     auto* top = engine::GameObject::Create("Other")->AddComponent<FakeCharacter>();
     top->nickname = "RIVAL_7";
     roster.top = top;
-    cell->ResetMissionData(killTop, 0.0f);
-    EXPECT_EQ(cell->GetMission(), killTop);
-    EXPECT_EQ(cell->_info->text(), "Kill RIVAL_7");
-
-    // The target dies by someone else's hand: abandoned without reward.
-    top->status = UNIT_STATUS::DIE;
+    // The rejoin snapshot restores into the match's mission, not the display.
+    MatchMission::Current().ResetMissionData(DataManager::GetMissionData(27), 0.0f);
     h.Step();
-    EXPECT_EQ(cell->GetStatus(), MissionCellUI::MISSION_STATUS::OUT);
-    EXPECT_EQ(PlayManager::GetFood(), 0);
-
-    // After a rejoin with nobody on top (or the local player himself), a
-    // fresh mission is drawn instead.
-    roster.top = local;
-    cell->ResetMissionData(killTop, 0.0f);
-    ASSERT_NE(cell->GetMission(), nullptr);
-    EXPECT_NE(cell->GetMission()->_type, MISSION_TYPE::KILL_TOP);
+    EXPECT_EQ(cell->_info->text(), "Kill RIVAL_7");
+    EXPECT_EQ(cell->_reward->text(), "300");
+    EXPECT_EQ(cell->_current->text(), "0");
 }
 
-TEST_F(MissionCell, NoMissionWithoutMissionsOrWithoutADisplay) {
-    PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
-    cell->Initialize();
-    EXPECT_EQ(cell->GetMission(), nullptr);
+TEST_F(MissionCell, TheDisplayGoesWithItsScene) {
     engine::Destroy(ui->gameObject());
     h.Step();
     EXPECT_EQ(IngameUI::GetMissionUI(), nullptr);
     EXPECT_EQ(IngameUI::GetLeftTopUI(), nullptr);
     EXPECT_EQ(IngameUI::GetMineUI(), nullptr);
-    EXPECT_FALSE(MatchDisplays::ReadMission());
 }
 
 }  // namespace

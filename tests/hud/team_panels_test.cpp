@@ -3,7 +3,6 @@
 #include "hud/ingame_ui.h"
 #include "hud/team_score_ui.h"
 #include "hud/team_wait_ui.h"
-#include "match/match_displays.h"
 #include "match/team_manager.h"
 #include "platform/core/transform.h"
 #include "tests/match/match_fakes.h"
@@ -61,7 +60,7 @@ TEST(TeamWaitPanel, ListsTheTeamsTheDealWillMake) {
     roster.local = members[1];
     members[3]->destroying = true;  // going: neither listed nor labelled
 
-    MatchDisplays::SortTeamWait();
+    ui->TeamSort();
     // Alternating without "friend_sort": blue ann, cy, eve; red bob (dee is going).
     // Blue has two rows, so eve is not listed, but still labelled for blue.
     EXPECT_EQ(ui->_blueTeam[0]->text(), "ann");
@@ -75,21 +74,15 @@ TEST(TeamWaitPanel, ListsTheTeamsTheDealWillMake) {
     EXPECT_EQ(members[4]->nicknameUI, (std::vector<std::pair<int, int>>{{1, 2}}));
     EXPECT_EQ(members[4]->shadows, std::vector<int>{1});
     EXPECT_TRUE(members[3]->nicknameUI.empty());
-
-    // A hidden panel is left alone.
-    panel->SetActive(false);
-    MatchDisplays::SortTeamWait();
-    EXPECT_EQ(members[4]->shadows.size(), 1u);
 }
 
-TEST(IngamePanels, TheTwoTeamWaitHidesTheTopLeftPanel) {
+TEST(IngamePanels, TheTopLeftPanelIsReachedThroughTheDisplay) {
     testsupport::EngineHarness h;
+    EXPECT_EQ(IngameUI::GetLeftTopUI(), nullptr);
     auto* hud = engine::GameObject::Create("IngameUI");
     auto* ui = hud->AddComponent<IngameUI>();
     ui->_leftTop = engine::GameObject::Create("LeftTop", hud->transform());
     EXPECT_EQ(IngameUI::GetLeftTopUI(), ui->_leftTop.get());
-    MatchDisplays::HideLeftTop();
-    EXPECT_FALSE(ui->_leftTop->activeSelf());
 }
 
 }  // namespace

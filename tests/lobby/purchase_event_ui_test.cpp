@@ -31,7 +31,7 @@ TEST_F(OfferWindow, ShowsTheRunningOfferAndClosesWhenItEnds) {
     ASSERT_NE(ui, nullptr);
     EXPECT_FALSE(ui->_shopValue->text().empty());
     EXPECT_NE(ui->_shopIcon->sprite(), nullptr);
-    size_t skins = EventManager::_skinData.size();
+    size_t skins = EventManager::_skinData->size();
     for (size_t i = 0; i < skins && i < ui->_skinName.size(); ++i)
         EXPECT_FALSE(ui->_skinName[i]->text().empty());
     EXPECT_EQ(ui->_time->text().size(), 5u);  // "mm:ss"

@@ -86,9 +86,14 @@ public:
 // registry sorts them (by view id, a player's by its owner).
 class FakeRoster : public MatchRoster {
 public:
-    FakeRoster() { MatchRoster::Set(this); }
+    // Registers with the current client; one made before its client
+    // registers with MatchRoster::Set once the client exists.
+    FakeRoster() {
+        if (engine::Engine::CurrentOrNull()) MatchRoster::Set(this);
+    }
     ~FakeRoster() override {
-        if (MatchRoster::Get() == this) MatchRoster::Set(nullptr);
+        if (engine::Engine::CurrentOrNull() && MatchRoster::Get() == this)
+            MatchRoster::Set(nullptr);
     }
 
     std::vector<engine::Ref<FakeCharacter>> players;

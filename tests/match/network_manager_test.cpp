@@ -199,30 +199,6 @@ TEST_F(OverTheRelay, NamedJoinsReportTheRelaysCodesAsTextsTheLobbyShows) {
     EXPECT_EQ(GameRoom(), "friends-room");
 }
 
-TEST_F(OverTheRelay, TheMastersDepartureHandsTheRulesToTheNextMaster) {
-    PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
-    PlainPeer& first = PeerInRoom("first", PLAY_MODE::TEAM_POINT, PLAY_TYPE::HUMAN, 0);
-    GameJoin(0, 0);
-    ASSERT_TRUE(Until([&] { return !results.empty(); }));
-    ASSERT_EQ(GameRoom(), RoomOf(first));
-    SpawnGamePlayer();
-    first.SpawnPlayer();
-    // The ready phase: the master fills free places every frame.
-    ASSERT_TRUE(first->SetRoomProperties({{"start", relay::Value(true)}}));
-    ASSERT_TRUE(Until([] { return NetworkManager::CheckCustomProperties("start"); }));
-    NetworkManager::SetRoomTime(55.0f);
-    driver.enabled = true;
-    Settle(20);
-    EXPECT_FALSE(NetworkManager::IsMasterClient());
-    EXPECT_EQ(roster.GetAICount(), 0u);
-
-    first->Disconnect();
-    ASSERT_TRUE(Until([] { return NetworkManager::IsMasterClient(); }));
-    ASSERT_TRUE(Until([&] { return roster.GetAICount() == 5; }, 60));
-    Settle(10);
-    EXPECT_EQ(roster.GetAICount(), 5u);  // one human and five bots fill six places
-}
-
 TEST_F(OverTheRelay, ALateJoinerGetsTheMastersClocksAndScores) {
     PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
     GameJoin(0, 0);

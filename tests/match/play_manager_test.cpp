@@ -5,10 +5,11 @@
 #include "foundation/data/data_manager.h"
 #include "foundation/data/records/mission_data.h"
 #include "foundation/data/records/weapon_data.h"
-#include "match/match_displays.h"
+#include "match/match_mission.h"
 #include "match/network_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "scenes/play_scene.h"
 #include "tests/foundation/data/design_fixture.h"
 #include "tests/match/match_fakes.h"
 
@@ -110,29 +111,25 @@ TEST(PlayManager, NewResetsTheMatchCountersOnly) {
     EXPECT_EQ(PlayManager::GetMode(), PLAY_MODE::AI);
 }
 
-int& OpenReposCount() {
-    static int n = 0;
-    return n;
-}
-
 TEST(PlayManager, RebirthInTheTwoTeamModeIsImmediateElseThroughThePrompt) {
     testsupport::EngineHarness h;
     PlayManager::Initialize();
     FakeRoster roster;
-    OpenReposCount() = 0;
-    MatchDisplays::SetCreateReposPopup([] { ++OpenReposCount(); });
+    auto* scene = engine::GameObject::Create("PlayScene")->AddComponent<PlayScene>();
+    scene->_startPositionUI = engine::GameObject::Create("StartPositionUI");
+    scene->_startPositionUI->SetActive(false);
 
     PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
     PlayManager::Repos(3);
     PlayManager::Rebirth(1);
     EXPECT_EQ(roster.rebirths, 1);
-    EXPECT_EQ(OpenReposCount(), 0);
+    EXPECT_FALSE(scene->_startPositionUI->activeSelf());
 
     PlayManager::SetMode(PLAY_MODE::DEFAULT);
     PlayManager::Repos(2);
     PlayManager::Rebirth(1);
     EXPECT_EQ(roster.rebirths, 1);
-    EXPECT_EQ(OpenReposCount(), 1);
+    EXPECT_TRUE(scene->_startPositionUI->activeSelf());
     EXPECT_EQ(PlayManager::GetReposCount(), 0);
     EXPECT_EQ(PlayManager::GetRebirthCount(), 2);
 }
@@ -165,26 +162,16 @@ TEST(PlayManager, GameOverOutsideTheTwoTeamMode) {
     EXPECT_EQ(roster.kills, 1);
 }
 
-// The rejoin snapshot round trip with the mission panel standing in.
-struct MissionPanel {
-    static MissionProgress& Shown() {
-        static MissionProgress p;
-        return p;
-    }
-    static std::optional<MissionProgress> Read() { return Shown(); }
-    static void Restore(const MissionData* m, float v) { Shown() = {m, v}; }
-};
-
 TEST(PlayManager, SnapshotCarriesThePlayerIntoHisNextCharacter) {
     testsupport::EngineHarness h;
     designtest::WriteTables(h);
     ASSERT_TRUE(DataManager::Initialize());
     PlayManager::Initialize();
     FakeRoster roster;
-    MatchDisplays::SetReadMission(&MissionPanel::Read);
-    MatchDisplays::SetRestoreMission(&MissionPanel::Restore);
+    // The match's mission, half done; no display needed.
     MissionData mission;
-    MissionPanel::Shown() = {&mission, 2.5f};
+    mission._value = 5;
+    MatchMission::Current().ResetMissionData(&mission, 2.5f);
 
     auto* before = engine::GameObject::Create("Player")->AddComponent<FakeCharacter>();
     roster.local = before;
@@ -208,7 +195,7 @@ TEST(PlayManager, SnapshotCarriesThePlayerIntoHisNextCharacter) {
 
     // The rejoin reloads the scene: counters start again, a new character.
     PlayManager::New();
-    MissionPanel::Shown() = {};
+    EXPECT_EQ(MatchMission::Current().GetMission(), nullptr);
     auto* after = engine::GameObject::Create("Player")->AddComponent<FakeCharacter>();
     after->killPlayer = 1;
     roster.local = after;
@@ -223,8 +210,8 @@ TEST(PlayManager, SnapshotCarriesThePlayerIntoHisNextCharacter) {
     EXPECT_EQ(PlayManager::GetFood(), 120);
     EXPECT_EQ(PlayManager::GetZombieModeFood(), 5);
     EXPECT_EQ(PlayManager::GetRebirthCount(), 1);
-    EXPECT_EQ(MissionPanel::Shown().mission, &mission);
-    EXPECT_EQ(MissionPanel::Shown().value, 2.5f);
+    EXPECT_EQ(MatchMission::Current().GetMission(), &mission);
+    EXPECT_EQ(MatchMission::Current().GetValue(), 2.5f);
     ASSERT_EQ(after->pickups.size(), 1u);
     EXPECT_EQ(after->pickups[0], std::make_pair(ar, 17));
     EXPECT_EQ(roster.added, (std::vector<std::pair<INVENTORY, int>>{{INVENTORY::HELMET, 1},

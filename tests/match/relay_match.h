@@ -24,13 +24,11 @@
 #include "platform/relay/enet_client_transport.h"
 #include "platform/relay/in_process_network.h"
 #include "platform/services/service_endpoints.h"
+#include "tests/match/fake_characters.h"
 #include "tests/match/match_fakes.h"
 #include "tests/support/engine_harness.h"
 
 namespace matchtest {
-
-constexpr const char* kPlayerPath = "Prefab/Player";
-constexpr const char* kBotPath = "Prefab/AIPlayer";
 
 // A player on another device: a bare relay client that records what it gets.
 class PlainPeer : public relay::ClientListener {
@@ -110,23 +108,24 @@ protected:
         limits.peerTimeoutMs = 3000;
         engine::Log::SetDebugEnabled(true);
         relayKind = kind;
+        testsupport::HarnessOptions options;
+        options.step = step;
+        h = std::make_unique<testsupport::EngineHarness>(options);
         if (kind == Relay::Loopback) {
             relay::EmbeddedOptions o;
             o.limits = limits;
             std::string error;
             server = relay::EmbeddedServer::Start(o, &error);
             ASSERT_TRUE(server) << error;
-            services::ServiceEndpoints::Set({server->host(), server->port(), "", true, false});
+            services::ServiceEndpoints::Set(
+                {relay::Endpoint{server->host(), server->port()}, "", true, false});
         } else {
             relay::ServerConfig config;
             config.ticketKey = inProcessKey;
             config.limits = limits;
             net = std::make_unique<relay::InProcessNetwork>(config);
-            services::ServiceEndpoints::Set({"in-process", 1, "", true, false});
+            services::ServiceEndpoints::Set({relay::Endpoint{"in-process", 1}, "", true, false});
         }
-        testsupport::HarnessOptions options;
-        options.step = step;
-        h = std::make_unique<testsupport::EngineHarness>(options);
         if (net)
             NetworkManager::SetTransportFactory(
                 [this](const relay::ClientSettings&) { return net->NewTransport(); });
@@ -165,10 +164,9 @@ protected:
                        : relay::MakeEnetClient(s);
         p.client->AddListener(&p);
         p.Identity(nickname, type);
-        const auto& where = services::ServiceEndpoints::Get();
-        EXPECT_TRUE(user.empty()
-                        ? p->Connect(where.relayHost, where.relayPort)
-                        : p->Connect(where.relayHost, where.relayPort, user, TicketFor(user)));
+        const relay::Endpoint& where = *services::ServiceEndpoints::Get().relay;
+        EXPECT_TRUE(user.empty() ? p->Connect(where.host, where.port)
+                                 : p->Connect(where.host, where.port, user, TicketFor(user)));
         EXPECT_TRUE(Until([&] { return p->State() == relay::ClientState::Connected; }));
         return p;
     }
@@ -210,15 +208,8 @@ protected:
         };
     }
     // The game's own character, made the way the spawner will make it.
-    FakeCharacter* SpawnGamePlayer() {
-        engine::GameObject* o =
-            NetworkManager::Instantiate(kPlayerPath, {0, 0, 0}, {1, 0, 0, 0}, 0, {});
-        return o ? o->GetComponent<FakeCharacter>() : nullptr;
-    }
-    void CreateBotOverTheRelay() {
-        NetworkManager::InstantiateRoomObject(kBotPath, {0, 0, 0}, {1, 0, 0, 0}, 0,
-                                              {relay::Value(--lastBotId)});
-    }
+    FakeCharacter* SpawnGamePlayer() { return characters.SpawnPlayer(); }
+    void CreateBotOverTheRelay() { characters.CreateBot(); }
     static PlainPeer* In(PlainPeer& p) { return p.joined ? &p : nullptr; }
 
     Relay relayKind = Relay::InProcess;
@@ -231,42 +222,18 @@ protected:
     std::unique_ptr<relay::InProcessNetwork> net;
     std::unique_ptr<testsupport::EngineHarness> h;
     std::deque<PlainPeer> peers;
-    FakeRoster roster;
+    FakeCharacters characters;
+    FakeRoster& roster = characters.roster;
     MatchDriver driver;
     std::vector<std::pair<bool, int>> results;
     int lastBotId = 0;
     // Per view id: the team numbers this client's copies were given.
-    std::map<int32_t, std::vector<int>> teamNumbers;
+    std::map<int32_t, std::vector<int>>& teamNumbers = characters.teamNumbers;
 
 private:
     void RegisterTemplates() {
-        auto build = [this](UNIT_TYPE type) {
-            return [this, type](engine::GameObject& root) {
-                auto* view = root.AddComponent<NetworkView>();
-                auto* c = root.AddComponent<FakeCharacter>();
-                c->type = type;
-                const relay::ValueArray& data = view->GetInstantiationData();
-                if (type == UNIT_TYPE::AI && !data.empty()) c->id = data[0].AsInt();
-                MatchWideReceivers::Register(*view);
-                view->RegisterRpc<int32_t>(rpc::RpcTeamNumber,
-                                           [this, c, view](int32_t team, const RpcInfo&) {
-                                               c->teamNumber = team;
-                                               teamNumbers[view->GetViewID()].push_back(team);
-                                               if (c->type == UNIT_TYPE::USER && view->IsMine()) {
-                                                   TeamManager::SetTeam(team);
-                                                   TeamManager::SetStart(true);
-                                               }
-                                           });
-                roster.Add(c);
-                if (type == UNIT_TYPE::USER && view->IsMine()) {
-                    roster.local = c;
-                    NetworkManager::SetMaster(view);
-                }
-            };
-        };
-        engine::Resources::RegisterTemplate(kPlayerPath, build(UNIT_TYPE::USER));
-        engine::Resources::RegisterTemplate(kBotPath, build(UNIT_TYPE::AI));
-        roster.createTeamBot = [this] { CreateBotOverTheRelay(); };
+        characters.Install();
+        characters.lastBotId = &lastBotId;
     }
 };
 

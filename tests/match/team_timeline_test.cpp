@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/data/records/weapon_data.h"
+#include "hud/ingame_ui.h"
+#include "hud/team_wait_ui.h"
 #include "tests/match/relay_match.h"
 
 namespace {
@@ -125,6 +127,30 @@ TEST_F(TeamTimeline, WaitReadyAndDealInARandomRoom) {
     // Dealt once.
     Settle(8);
     EXPECT_EQ(teamNumbers[me->GetView()->GetViewID()].size(), 1u);
+}
+
+TEST_F(TeamTimeline, TheWaitHidesTheTopLeftPanelAndListsTheTeamsWhileTheirPanelIsShown) {
+    auto* hud = engine::GameObject::Create("IngameUI")->AddComponent<IngameUI>();
+    hud->_leftTop = engine::GameObject::Create("LeftTop", hud->transform());
+    auto* waitPanel = engine::GameObject::Create("TeamWaitUI");
+    auto* wait = waitPanel->AddComponent<TeamWaitUI>();
+    auto text = [&](const char* name) {
+        return engine::GameObject::Create(name, waitPanel->transform())
+            ->AddComponent<engine::Text>();
+    };
+    wait->_redTeam = {text("R")};
+    wait->_redTeamCount = text("RC");
+    Room(false, 1);
+    driver.enabled = true;
+    RunTo(1.0f);
+    EXPECT_FALSE(hud->_leftTop->activeSelf());
+    EXPECT_EQ(wait->_redTeamCount->text(), "1");  // the second of two humans deals red
+
+    // A hidden panel is left alone.
+    waitPanel->SetActive(false);
+    wait->_redTeamCount->SetText("untouched");
+    Settle(4);
+    EXPECT_EQ(wait->_redTeamCount->text(), "untouched");
 }
 
 TEST_F(TeamTimeline, AFriendRoomWaitsForItsHostThenDealsThreeBlueFirst) {

@@ -17,11 +17,11 @@ class PlatformCloud : public ::testing::Test {
 protected:
     void SetUp() override {
         PlatformManager::Initialize();
-        PlatformManager::SaveResult.Add([this](bool ok) {
+        PlatformManager::SaveResult->Add([this](bool ok) {
             saves.push_back(ok);
             answers.push_back(std::string("save ") + (ok ? "ok" : "failed"));
         });
-        PlatformManager::LoadResult.Add(
+        PlatformManager::LoadResult->Add(
             [this](const std::string& k, const std::string& d, bool ok) {
                 loads.emplace_back(k, d, ok);
                 answers.push_back("load " + k + " '" + d + "' " + (ok ? "ok" : "failed"));
@@ -90,7 +90,7 @@ TEST_F(PlatformCloud, OperationsWaitingForTheSignInAnswerOnceEachInOrder) {
 // A handler that asks again from inside its answer gets a second answer.
 TEST_F(PlatformCloud, AnOperationAskedFromAnAnswerWaitsItsTurn) {
     bool again = true;
-    PlatformManager::SaveResult.Add([&](bool) {
+    PlatformManager::SaveResult->Add([&](bool) {
         if (again) PlatformManager::Load("k");
         again = false;
     });

@@ -13,6 +13,12 @@
 
 namespace {
 
+// Notes the name of the window it is on when that window opens.
+struct ShownNote : engine::Behaviour {
+    std::vector<std::string>* shown = nullptr;
+    void Awake() override { shown->push_back(gameObject()->name()); }
+};
+
 using profiletest::ProfileTest;
 
 // Offer 1 (starter): Richking and the AK with pack 11. Regular offers: 2
@@ -31,11 +37,12 @@ protected:
     std::string Events() override { return kEvents; }
     void SetUp() override {
         ProfileTest::SetUp();
+        // Stand-ins for the lobby's offer windows that note when one is shown.
         for (const char* path : {"UI/StarterEventUI", "UI/PurchaseEventUI"})
-            engine::Resources::RegisterTemplate(
-                path, [](engine::GameObject& r) { uikit::MakeScreenCanvas(r); });
-        EventManager::SetPopupSetup(
-            [this](engine::GameObject& popup) { shown.push_back(popup.name()); });
+            engine::Resources::RegisterTemplate(path, [this](engine::GameObject& r) {
+                uikit::MakeScreenCanvas(r);
+                r.AddComponent<ShownNote>()->shown = &shown;
+            });
     }
     // The lobby's object, through its first frame.
     void EnterLobby() {
@@ -71,9 +78,9 @@ TEST_F(SaleEvents, TheFifthMatchStartsAStarterOffer) {
     ASSERT_TRUE(EventManager::CheckCurrentEvent(true));
     ASSERT_EQ(EventManager::GetCurrentData(), Offer(1));
     EXPECT_EQ(EventManager::_shopData->_index, 11);
-    ASSERT_EQ(EventManager::_skinData.size(), 1u);
+    ASSERT_EQ(EventManager::_skinData->size(), 1u);
     EXPECT_EQ(EventManager::_skinData[0]->_id, 2);
-    ASSERT_EQ(EventManager::_weaponData.size(), 1u);
+    ASSERT_EQ(EventManager::_weaponData->size(), 1u);
     EXPECT_EQ(EventManager::_weaponData[0]->_id, 4101);
     EXPECT_EQ(StoredText("e_s.dat"),
               "<save><event time=\"" + std::to_string(Now()) + "\" id=\"1\"/></save>");
@@ -110,7 +117,7 @@ TEST_F(SaleEvents, AnOfferIsCurrentOnlyWhileSellableAndUnowned) {
     for (int id : {3, 4, 5}) {
         EventManager::SetCurrentData(Offer(id));
         EXPECT_EQ(EventManager::GetCurrentData(), nullptr) << id;
-        EXPECT_TRUE(EventManager::_skinData.empty() && EventManager::_weaponData.empty()) << id;
+        EXPECT_TRUE(EventManager::_skinData->empty() && EventManager::_weaponData->empty()) << id;
     }
     EnterLobby();
     Plays(5);

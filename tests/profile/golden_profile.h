@@ -24,7 +24,7 @@ inline void PopulateGoldenProfile() {
     UserManager::AddFood(1234567890123);
     UserManager::_tutorialFinish = true;
     for (int i = 0; i < 3; ++i) UserManager::AddPlayCount();
-    UserManager::_adTime = {1000, 2000, 3000};
+    *UserManager::_adTime = {1000, 2000, 3000};
     UserManager::SetADLevel(2);
     UserManager::SetADExp(4);
     UserManager::AddKillCount(5);

@@ -117,7 +117,7 @@ TEST_F(HostileValues, NumbersPlayNeverWritesAreClampedAtLoad) {
             ProfileWithNumbers("-2147483648", "-9223372036854775808", real, profiletest::kGoldenId),
             "save_v1.dat"));
         ASSERT_TRUE(UserManager::Load());
-        for (int v : {UserManager::_saveCount, UserManager::GetPlayCount(),
+        for (int v : {*UserManager::_saveCount, UserManager::GetPlayCount(),
                       UserManager::GetKillCount(), UserManager::GetBestKillCount(),
                       UserManager::GetExp(MAIN_MODE::SOLO), UserManager::GetExp(MAIN_MODE::ZOMBIE),
                       UserManager::GetADLevel(), UserManager::GetConnectCount(),

@@ -19,7 +19,7 @@ class ProfileCopies : public ProfileTest {
 protected:
     void SetUp() override {
         ProfileTest::SetUp();
-        token = UserManager::OnLoadFinish.Add([this](bool ok) { told.push_back(ok); });
+        token = UserManager::OnLoadFinish->Add([this](bool ok) { told.push_back(ok); });
     }
     services::PlatformServices& ps() { return services::PlatformServices::Get(); }
     // Puts a value in the platform cloud, as another device would have.
@@ -51,7 +51,7 @@ TEST_F(ProfileCopies, SaveToCloudCopiesTheStoredLine) {
     EXPECT_EQ(WaitForPopup(), "cloud_save_success");
     EXPECT_EQ(profiletest::TopPopup()->id(), -1);
     EXPECT_FALSE(OverlayShown());
-    EXPECT_TRUE(PlatformManager::SaveResult.empty());
+    EXPECT_TRUE(PlatformManager::SaveResult->empty());
     EXPECT_EQ(ps().cloud().GetString(UserManager::KEY), UserManager::LoadFromFile());
 }
 
@@ -85,7 +85,7 @@ TEST_F(ProfileCopies, OnlyALineThatLoadsIsCopiedToTheCloud) {
         UserManager::SaveToCloud();
         EXPECT_EQ(WaitForPopup(), "cloud_save_failure") << c.name;
         EXPECT_FALSE(OverlayShown()) << c.name;
-        EXPECT_TRUE(PlatformManager::SaveResult.empty()) << c.name;
+        EXPECT_TRUE(PlatformManager::SaveResult->empty()) << c.name;
         EXPECT_EQ(ps().cloud().GetString(UserManager::KEY), good) << c.name;
         EXPECT_TRUE(log.Contains("the profile was not copied to the cloud")) << c.name;
         profiletest::TopPopup()->OnClickOK();
@@ -114,7 +114,7 @@ TEST_F(ProfileCopies, ARestoreWritesTheCopyUnchangedAndTellsOnceWhenClosed) {
     EXPECT_EQ(told, (std::vector<bool>{true}));
     ASSERT_TRUE(UserManager::Load());
     EXPECT_EQ(UserManager::GetNickname(), profiletest::kGoldenNick);
-    EXPECT_TRUE(PlatformManager::LoadResult.empty());
+    EXPECT_TRUE(PlatformManager::LoadResult->empty());
 }
 
 TEST_F(ProfileCopies, AnythingButALoadableCopyOfThisKeyRestoresNothing) {
@@ -154,10 +154,10 @@ TEST_F(ProfileCopies, ACopyAnsweredUnderAnotherKeyIsAFailure) {
     const std::string loadable = engine::EncodeStored(profiletest::GoldenText(5));
 
     UserManager::LoadFromCloud();
-    ASSERT_TRUE(h.StepUntil([] { return !PlatformManager::LoadResult.empty(); }, 400));
+    ASSERT_TRUE(h.StepUntil([] { return !PlatformManager::LoadResult->empty(); }, 400));
     // The answer list is class-wide: another caller's restore, asked before
     // this one, answers every subscriber first.
-    PlatformManager::LoadResult.Invoke("other.key", loadable, true);
+    PlatformManager::LoadResult->Invoke("other.key", loadable, true);
     EXPECT_EQ(WaitForPopup(), "cloud_load_failure");
     profiletest::TopPopup()->OnClickOK();
     EXPECT_EQ(told, (std::vector<bool>{false}));
@@ -180,13 +180,13 @@ TEST_F(ProfileCopies, ARestoreThatCannotBeWrittenIsAFailure) {
     for (const Case& c : cases) {
         PutInCloud(UserManager::KEY, c.cloudValue);
         // Joins before the restore's own handler, so the fault hits its write.
-        auto arm = PlatformManager::LoadResult.Add([&](std::string, std::string, bool) {
+        auto arm = PlatformManager::LoadResult->Add([&](std::string, std::string, bool) {
             if (c.writeFails) engine::files::testing::FailNextWriteAfter(3);
         });
         told.clear();
         UserManager::LoadFromCloud();
         EXPECT_EQ(WaitForPopup(), "cloud_load_failure") << c.name;
-        PlatformManager::LoadResult.Remove(arm);
+        PlatformManager::LoadResult->Remove(arm);
         ASSERT_NE(profiletest::TopPopup(), nullptr) << c.name;
         profiletest::TopPopup()->OnClickOK();
         EXPECT_EQ(told, (std::vector<bool>{false})) << c.name;

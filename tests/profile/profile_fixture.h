@@ -21,13 +21,13 @@
 #include "foundation/popups/popup_templates.h"
 #include "foundation/strings/string_manager.h"
 #include "foundation/util/util.h"
+#include "match/play_manager.h"
 #include "online/backend_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 #include "profile/ability_manager.h"
 #include "profile/achievement_manager.h"
 #include "profile/emoticon_manager.h"
-#include "profile/play_type_hook.h"
 #include "profile/profile_templates.h"
 #include "profile/skin_manager.h"
 #include "profile/user_manager.h"
@@ -137,14 +137,10 @@ inline void StartManagers() {
     PopupManager::Initialize();
 }
 
-// The play type the profile sees, switched by tests.
-inline PLAY_TYPE& CurrentPlayType() {
-    static PLAY_TYPE type = PLAY_TYPE::HUMAN;
-    return type;
-}
+// The play type the profile sees: the match settings'.
 inline void UsePlayType(PLAY_TYPE type) {
-    CurrentPlayType() = type;
-    PlayTypeHook::Set([] { return CurrentPlayType(); });
+    PlayManager::Initialize();
+    PlayManager::SetPlayType(type);
 }
 
 // The newest shown popup's message component, or null.

@@ -1,13 +1,17 @@
-// Backend throughput against bare SQLite. Each case runs in one go:
-//   1. the bare rate: the rows the requests write, inserted with plain SQLite
-//      calls (one transaction per request, same schema, WAL, same durability);
-//   2. the server rate: the same requests over loopback HTTP from N clients.
-// Counters: requests per second of each, their ratio (target >= 0.5) and the
-// server's latency percentiles.
+// Backend throughput and latency against bare SQLite, side by side. Each case
+// alternates, in rounds, between
+//   - the bare rate: the rows the requests write, written with plain SQLite
+//     calls from one thread (one transaction per request, same schema, WAL, the
+//     server's synchronous setting): the most one connection does without
+//     sharing commits;
+//   - the server: the same requests over loopback HTTP from N clients,
+// so that both meet the same load of the machine. Counters: requests per
+// second of each, their ratio (target >= 0.5), the server's latency
+// percentiles (target p99 < 10 ms at 16 and 64 clients) and, to tell a stall
+// of the disk from one of the server, the p99 of one bare transaction.
 
 #include "platform/backend/database.h"
 #include "platform/backend/random_source.h"
-#include "platform/backend/schema.h"
 #include "platform/backend/server.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -31,9 +36,17 @@ namespace {
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRequests = 1200;
+// Enough requests that the 99th percentile at 64 clients rests on a few dozen
+// samples, not on the two or three slowest.
+constexpr int kRequests = 4000;
+constexpr int kRounds = 8;
+constexpr int kPerRound = kRequests / kRounds;
 constexpr backend::Durability kDurability = backend::Durability::Full;
 const std::string kSave(2048, 'S');  // about the size of a stored profile line
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 class ScratchDir {
 public:
@@ -58,7 +71,8 @@ class BareSqlite {
 public:
     explicit BareSqlite(const std::filesystem::path& path) {
         { backend::Database schema(path, kDurability); }  // same tables and pragmas
-        sqlite3_open(path.c_str(), &db_);
+        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK)
+            throw std::runtime_error("bare open failed");
         Exec("PRAGMA journal_mode=WAL");
         Exec(kDurability == backend::Durability::Full ? "PRAGMA synchronous=FULL"
                                                       : "PRAGMA synchronous=NORMAL");
@@ -67,10 +81,14 @@ public:
         for (auto* s : stmts_) sqlite3_finalize(s);
         sqlite3_close(db_);
     }
-    void Exec(const char* sql) { sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    void Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("bare ") + sql + " failed");
+    }
     sqlite3_stmt* Prepare(const char* sql) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error("bare prepare failed");
         stmts_.push_back(s);
         return s;
     }
@@ -101,67 +119,90 @@ std::string LoginCustomId(int i) {
 
 // The row a creating login writes: a random player id and the custom id's hash,
 // as the server makes them, so both sides fill the same indexes the same way.
-double BareLogins(const std::filesystem::path& path) {
-    BareSqlite db(path);
-    backend::SeededRandom random(1);
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (int i = 0; i < kRequests; ++i) {
-        std::string id = LoginCustomId(i);
-        unsigned char hash[crypto_generichash_BYTES];
-        crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(id.data()),
-                           id.size(), nullptr, 0);
-        char hex[sizeof hash * 2 + 1];
-        sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
-        rows.emplace_back(random.Hex(16), hex);
-    }
-    auto* insert =
-        db.Prepare("INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, ?)");
-    auto start = Clock::now();
-    for (int i = 0; i < kRequests; ++i) {
-        db.Exec("BEGIN IMMEDIATE");
-        BareSqlite::Text(insert, 1, rows[static_cast<size_t>(i)].first);
-        BareSqlite::Text(insert, 2, rows[static_cast<size_t>(i)].second);
-        sqlite3_bind_int64(insert, 3, i);
-        BareSqlite::Step(insert);
-        db.Exec("COMMIT");
-    }
-    return kRequests / std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double BareRecordWrites(const std::filesystem::path& path, int players) {
-    BareSqlite db(path);
-    auto* account =
-        db.Prepare("INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, 0)");
-    for (int p = 0; p < players; ++p) {
-        BareSqlite::Text(account, 1, Hex32(p, 'p'));
-        BareSqlite::Text(account, 2, Hex32(p, 'h'));
-        BareSqlite::Step(account);
-    }
-    auto* put = db.Prepare(
-        "INSERT INTO record_values (player_id, name, value) VALUES (?, ?, ?)"
-        " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value");
-    auto start = Clock::now();
-    for (int i = 0; i < kRequests; ++i) {
-        std::string player = Hex32(i % players, 'p');
-        db.Exec("BEGIN IMMEDIATE");
-        for (auto& [k, v] : {std::pair<std::string, std::string>{"save", kSave},
-                             {"ver", "1.0.0"},
-                             {"session", "63900000000"},
-                             {"count", std::to_string(i)}}) {
-            BareSqlite::Text(put, 1, player);
-            BareSqlite::Text(put, 2, k);
-            BareSqlite::Text(put, 3, v);
-            BareSqlite::Step(put);
+class BareLogins {
+public:
+    explicit BareLogins(const std::filesystem::path& path) : db_(path) {
+        backend::SeededRandom random(1);
+        for (int i = 0; i < kRequests; ++i) {
+            std::string id = LoginCustomId(i);
+            unsigned char hash[crypto_generichash_BYTES];
+            crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(id.data()),
+                               id.size(), nullptr, 0);
+            char hex[sizeof hash * 2 + 1];
+            sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+            rows_.emplace_back(random.Hex(16), hex);
         }
-        db.Exec("COMMIT");
+        insert_ = db_.Prepare(
+            "INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, ?)");
     }
-    return kRequests / std::chrono::duration<double>(Clock::now() - start).count();
-}
 
-struct ServerRun {
-    double per_second = 0;
-    double seconds = 0;
-    std::vector<double> latencies_ms;
+    // Requests [first, first + count); returns the seconds taken.
+    double Run(int first, int count) {
+        auto start = Clock::now();
+        for (int i = first; i < first + count; ++i) {
+            auto t0 = Clock::now();
+            db_.Exec("BEGIN IMMEDIATE");
+            BareSqlite::Text(insert_, 1, rows_[static_cast<size_t>(i)].first);
+            BareSqlite::Text(insert_, 2, rows_[static_cast<size_t>(i)].second);
+            sqlite3_bind_int64(insert_, 3, i);
+            BareSqlite::Step(insert_);
+            db_.Exec("COMMIT");
+            latencies_ms.push_back(Since(t0) * 1000);
+        }
+        return Since(start);
+    }
+
+    std::vector<double> latencies_ms;  // of each transaction
+
+private:
+    BareSqlite db_;
+    std::vector<std::pair<std::string, std::string>> rows_;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+class BareRecordWrites {
+public:
+    BareRecordWrites(const std::filesystem::path& path, int players)
+        : db_(path), players_(players) {
+        auto* account = db_.Prepare(
+            "INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, 0)");
+        for (int p = 0; p < players; ++p) {
+            BareSqlite::Text(account, 1, Hex32(p, 'p'));
+            BareSqlite::Text(account, 2, Hex32(p, 'h'));
+            BareSqlite::Step(account);
+        }
+        put_ = db_.Prepare(
+            "INSERT INTO record_values (player_id, name, value) VALUES (?, ?, ?)"
+            " ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value");
+    }
+
+    double Run(int first, int count) {
+        auto start = Clock::now();
+        for (int i = first; i < first + count; ++i) {
+            auto t0 = Clock::now();
+            std::string player = Hex32(i % players_, 'p');
+            db_.Exec("BEGIN IMMEDIATE");
+            for (auto& [k, v] : {std::pair<std::string, std::string>{"save", kSave},
+                                 {"ver", "1.0.0"},
+                                 {"session", "63900000000"},
+                                 {"count", std::to_string(i)}}) {
+                BareSqlite::Text(put_, 1, player);
+                BareSqlite::Text(put_, 2, k);
+                BareSqlite::Text(put_, 3, v);
+                BareSqlite::Step(put_);
+            }
+            db_.Exec("COMMIT");
+            latencies_ms.push_back(Since(t0) * 1000);
+        }
+        return Since(start);
+    }
+
+    std::vector<double> latencies_ms;  // of each transaction
+
+private:
+    BareSqlite db_;
+    int players_;
+    sqlite3_stmt* put_ = nullptr;
 };
 
 std::unique_ptr<backend::Server> StartServer(const std::filesystem::path& db, int clients) {
@@ -177,12 +218,21 @@ std::unique_ptr<backend::Server> StartServer(const std::filesystem::path& db, in
     return server;
 }
 
-// `clients` threads share kRequests requests; `request(client, http, i)` makes
-// request i and returns whether it succeeded.
-template <typename Setup, typename Request>
-ServerRun RunClients(int port, int clients, Setup setup, Request request) {
+// What the clients saw over all rounds.
+struct ServerTally {
+    double seconds = 0;
+    std::vector<double> latencies_ms;
+};
+
+// Requests [first, first + count) shared by `clients` threads, each on its own
+// kept-alive connection; `request(client, http, i)` makes request i and
+// returns whether it succeeded.
+using Request = std::function<bool(int, httplib::Client&, int)>;
+
+void RunClients(int port, int clients, int first, int count, const Request& request,
+                ServerTally& tally) {
     std::vector<std::vector<double>> lat(static_cast<size_t>(clients));
-    std::atomic<int> next{0}, failed{0}, ready{0};
+    std::atomic<int> next{first}, failed{0}, ready{0};
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
@@ -190,12 +240,12 @@ ServerRun RunClients(int port, int clients, Setup setup, Request request) {
             httplib::Client http("127.0.0.1", port);
             http.set_keep_alive(true);
             http.set_tcp_nodelay(true);
-            auto state = setup(c, http);
+            if (!http.Get("/v1/time")) ++failed;  // connected before the clock starts
             ++ready;
             while (!go) std::this_thread::yield();
-            for (int i; (i = next++) < kRequests;) {
+            for (int i; (i = next++) < first + count;) {
                 auto t0 = Clock::now();
-                if (!request(state, http, i)) ++failed;
+                if (!request(c, http, i)) ++failed;
                 lat[static_cast<size_t>(c)].push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             }
@@ -205,29 +255,40 @@ ServerRun RunClients(int port, int clients, Setup setup, Request request) {
     auto start = Clock::now();
     go = true;
     for (auto& t : threads) t.join();
-    ServerRun run;
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.per_second = kRequests / run.seconds;
-    for (auto& l : lat) run.latencies_ms.insert(run.latencies_ms.end(), l.begin(), l.end());
-    std::sort(run.latencies_ms.begin(), run.latencies_ms.end());
+    tally.seconds += Since(start);
+    for (auto& l : lat) tally.latencies_ms.insert(tally.latencies_ms.end(), l.begin(), l.end());
     if (failed) throw std::runtime_error(std::to_string(failed.load()) + " requests failed");
-    return run;
 }
 
-double Percentile(const std::vector<double>& sorted, double p) {
-    if (sorted.empty()) return 0;
-    return sorted[std::min(sorted.size() - 1,
-                           static_cast<size_t>(p * static_cast<double>(sorted.size())))];
-}
-
-void Report(benchmark::State& state, double bare, const ServerRun& run) {
-    state.SetIterationTime(run.seconds);
-    state.counters["server_per_s"] = run.per_second;
-    state.counters["sqlite_per_s"] = bare;
-    state.counters["ratio"] = run.per_second / bare;
-    state.counters["p50_ms"] = Percentile(run.latencies_ms, 0.50);
-    state.counters["p90_ms"] = Percentile(run.latencies_ms, 0.90);
-    state.counters["p99_ms"] = Percentile(run.latencies_ms, 0.99);
+// Rounds of bare and server work, in alternating order.
+template <typename Bare>
+void RunSideBySide(benchmark::State& state, Bare& bare, int port, int clients,
+                   const Request& request) {
+    double bareSeconds = 0;
+    ServerTally tally;
+    for (int round = 0; round < kRounds; ++round) {
+        int first = round * kPerRound;
+        if (round % 2 == 0) bareSeconds += bare.Run(first, kPerRound);
+        RunClients(port, clients, first, kPerRound, request, tally);
+        if (round % 2 == 1) bareSeconds += bare.Run(first, kPerRound);
+    }
+    auto percentile = [](std::vector<double>& l, double p) {
+        std::sort(l.begin(), l.end());
+        return l[std::min(l.size() - 1, static_cast<size_t>(p * static_cast<double>(l.size())))];
+    };
+    auto& l = tally.latencies_ms;
+    double server = kRounds * kPerRound / tally.seconds;
+    double sqlite = kRounds * kPerRound / bareSeconds;
+    state.SetIterationTime(tally.seconds);
+    state.counters["server_per_s"] = server;
+    state.counters["sqlite_per_s"] = sqlite;
+    state.counters["ratio"] = server / sqlite;
+    state.counters["p50_ms"] = percentile(l, 0.50);
+    state.counters["p90_ms"] = percentile(l, 0.90);
+    state.counters["p99_ms"] = percentile(l, 0.99);
+    state.counters["max_ms"] = l.back();
+    // One bare transaction's p99: when the disk itself stalls, this shows it.
+    state.counters["sqlite_p99_ms"] = percentile(bare.latencies_ms, 0.99);
 }
 
 json LoginBody(const std::string& id) {
@@ -238,16 +299,13 @@ void BM_CustomIdLogins(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
     for (auto _ : state) {
         ScratchDir dir;
-        double bare = BareLogins(dir / "bare.db");
+        BareLogins bare(dir / "bare.db");
         auto server = StartServer(dir / "server.db", clients);
-        ServerRun run = RunClients(
-            server->port(), clients, [](int, httplib::Client&) { return 0; },
-            [](int, httplib::Client& http, int i) {
-                auto res = http.Post("/v1/login/custom", LoginBody(LoginCustomId(i)).dump(),
-                                     "application/json");
-                return res && res->status == 200;
-            });
-        Report(state, bare, run);
+        RunSideBySide(state, bare, server->port(), clients, [](int, httplib::Client& http, int i) {
+            auto res = http.Post("/v1/login/custom", LoginBody(LoginCustomId(i)).dump(),
+                                 "application/json");
+            return res && res->status == 200;
+        });
     }
 }
 
@@ -255,35 +313,37 @@ void BM_RecordWrites(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
     for (auto _ : state) {
         ScratchDir dir;
-        double bare = BareRecordWrites(dir / "bare.db", clients);
+        BareRecordWrites bare(dir / "bare.db", clients);
         auto server = StartServer(dir / "server.db", clients);
-        ServerRun run = RunClients(
-            server->port(), clients,
-            [](int c, httplib::Client& http) {
-                auto res =
-                    http.Post("/v1/login/custom",
-                              LoginBody("bench-writer-" + std::to_string(c) + "-0123456789").dump(),
-                              "application/json");
-                if (!res || res->status != 200) throw std::runtime_error("bench login failed");
-                return httplib::Headers{
-                    {"Authorization",
-                     "Bearer " + json::parse(res->body)["session_token"].get<std::string>()}};
-            },
-            [](const httplib::Headers& auth, httplib::Client& http, int i) {
-                json body{{"data",
-                           {{"save", kSave},
-                            {"ver", "1.0.0"},
-                            {"session", "63900000000"},
-                            {"count", std::to_string(i)}}},
-                          {"expected_session", "63900000000"}};
-                auto res = http.Post("/v1/record", auth, body.dump(), "application/json");
-                return res && res->status == 200;
-            });
-        Report(state, bare, run);
+        std::vector<httplib::Headers> auth;
+        httplib::Client login("127.0.0.1", server->port());
+        for (int c = 0; c < clients; ++c) {
+            auto res =
+                login.Post("/v1/login/custom",
+                           LoginBody("bench-writer-" + std::to_string(c) + "-0123456789").dump(),
+                           "application/json");
+            if (!res || res->status != 200) throw std::runtime_error("bench login failed");
+            auth.push_back(
+                {{"Authorization",
+                  "Bearer " + json::parse(res->body)["session_token"].get<std::string>()}});
+        }
+        RunSideBySide(state, bare, server->port(), clients,
+                      [&auth](int c, httplib::Client& http, int i) {
+                          json body{{"data",
+                                     {{"save", kSave},
+                                      {"ver", "1.0.0"},
+                                      {"session", "63900000000"},
+                                      {"count", std::to_string(i)}}},
+                                    {"expected_session", "63900000000"}};
+                          auto res = http.Post("/v1/record", auth[static_cast<size_t>(c)],
+                                               body.dump(), "application/json");
+                          return res && res->status == 200;
+                      });
     }
 }
 
 BENCHMARK(BM_CustomIdLogins)
+    ->Arg(1)
     ->Arg(4)
     ->Arg(16)
     ->Arg(64)
@@ -291,6 +351,7 @@ BENCHMARK(BM_CustomIdLogins)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordWrites)
+    ->Arg(1)
     ->Arg(4)
     ->Arg(16)
     ->Arg(64)

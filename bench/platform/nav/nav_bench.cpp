@@ -23,7 +23,7 @@ void BM_CrowdStep(benchmark::State& state) {
     engine::MapInstance inst;
     if (!map || !engine::MapBuilder::Build(*map.map, inst)) std::abort();
     std::vector<glm::vec3> points;
-    for (const auto& p : map.map->spawnPoints)
+    for (const auto& p : map.map->markers)
         if (!p.hide) points.push_back(p.position);
 
     const int count = static_cast<int>(state.range(0));

@@ -88,8 +88,8 @@ struct MatchScene {
         auto map = engine::MapLoader::Load("field");
         engine::MapInstance inst;
         if (!map || !engine::MapBuilder::Build(*map.map, inst)) std::abort();
-        for (const auto& p : map.map->spawnPoints)
-            if (!p.hide) points.push_back(p.position);
+        for (const auto& m : map.map->markers)
+            if (m.element == "SpawnPoint" && !m.hide) points.push_back(m.position);
         // Characters start around the spawn points no more crowded than 50
         // of them would be.
         float around = 2.0f * std::sqrt(std::max(1.0f, static_cast<float>(characters) / 50.0f));

@@ -42,7 +42,7 @@ struct Field {
         if (!map || !engine::MapBuilder::Build(*map.map, inst)) std::abort();
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> spread(-3.0f, 3.0f), turn(0.0f, 6.2831853f);
-        const auto& points = map.map->spawnPoints;
+        const auto& points = map.map->markers;
         for (int i = 0; i < 50; ++i) {
             auto* go = engine::GameObject::Create("Unit");
             go->SetLayer(engine::LayerMask::kUnit);

@@ -1,5 +1,7 @@
 #include "platform/nav/map/map_builder.h"
 
+#include <map>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
@@ -80,17 +82,13 @@ bool MapBuilder::Build(const MapData& map, MapInstance& out, std::string* error)
         trigger->SetCenter({0.0f, kWaterTriggerRise * 0.5f, 0.0f});
     }
 
-    GameObject* regen = Group("RegenPoints", root);
-    for (const auto& p : map.spawnPoints) {
-        auto* go = GameObject::Create("RegenPoint", regen->transform());
-        go->transform()->SetPositionAndRotation(p.position, Yaw(p.yaw));
-        out.spawnPoints.emplace_back(go, p);
-    }
-    GameObject* zones = Group("ChickenZones", root);
-    for (const auto& z : map.chickenZones) {
-        auto* go = GameObject::Create("ChickenZone", zones->transform());
-        go->transform()->SetPosition(z.position);
-        out.chickenZones.emplace_back(go, z);
+    std::map<std::string, GameObject*> groups;
+    for (const auto& m : map.markers) {
+        GameObject*& group = groups[m.element];
+        if (!group) group = GameObject::Create(m.element + "s", root->transform());
+        auto* go = GameObject::Create(m.element, group->transform());
+        go->transform()->SetPositionAndRotation(m.position, Yaw(m.yaw));
+        out.markers.emplace_back(go, m);
     }
     for (const auto& z : map.leaveZones) out.leaveZones.emplace_back(Node(z, root->transform()));
     GameObject* waypoints = Group("Waypoints", root);

@@ -6,7 +6,9 @@
 //     "Static"     solid boxes (buildings, walls, cover) on "Default", static
 //     "Water"      per volume: a trigger box and a solid box on "Water"
 //                  (queries see the surface; characters enter, not stand on it)
-//     "RegenPoints", "ChickenZones", "Waypoints"   empty marker objects
+//     "<Element>s"  per marker element ("SpawnPoints" ...): a marker
+//                   object "<Element>" per marker, placed and turned
+//     "Waypoints"   a "Waypoint" object per waypoint
 //     leave zones by their names, with their named children
 //
 // The scene builder adds the game's components to the marker objects. Item
@@ -26,8 +28,8 @@ class GameObject;
 
 struct MapInstance {
     Ref<GameObject> root;
-    std::vector<std::pair<Ref<GameObject>, MapSpawnPoint>> spawnPoints;
-    std::vector<std::pair<Ref<GameObject>, MapChickenZone>> chickenZones;
+    // In the map's order.
+    std::vector<std::pair<Ref<GameObject>, MapMarker>> markers;
     std::vector<Ref<GameObject>> leaveZones;
     std::vector<Ref<GameObject>> waypoints;
     std::vector<MapItemBox> itemBoxes;

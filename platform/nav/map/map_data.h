@@ -1,7 +1,8 @@
 #pragma once
-// A match map as data (data/Map/<name>.xml, format in docs/maps.md): ground
-// and static geometry, water volumes, spawn points, chicken zones, leave
-// zones with their named children, bot waypoints and item-box placements.
+// A map as data (data/Map/<name>.xml, format in docs/maps.md): ground and
+// static geometry, water volumes, markers, named nodes with their named
+// children, bot waypoints and item-box placements. What a marker means
+// (its element and "kind" text) is the game's to say.
 
 #include <string>
 #include <vector>
@@ -18,20 +19,16 @@ struct MapBox {
     float yaw = 0.0f;
 };
 
-// Numbered as the game files them.
-enum class MapSpawnKind { ALL = 0, WAIT = 1, TEAM = 2, CHICKEN = 3 };
-
-struct MapSpawnPoint {
-    MapSpawnKind kind = MapSpawnKind::ALL;
+// A placed point: any element of the map that is not geometry, a node, a
+// waypoint or an item box.
+struct MapMarker {
+    std::string element;  // "SpawnPoint", "ChickenZone" ...
+    std::string kind;     // the "kind" attribute; empty without one
     int team = 0;
     bool hide = false;
     glm::vec3 position{0.0f};
     float yaw = 0.0f;
-};
-
-struct MapChickenZone {
-    int team = 0;
-    glm::vec3 position{0.0f};
+    size_t line = 0;  // where it stands in the file, for messages
 };
 
 // A named object placed relative to its parent, with its own children.
@@ -56,8 +53,7 @@ struct MapData {
     std::vector<MapBox> ground;
     std::vector<MapBox> statics;
     std::vector<MapBox> water;
-    std::vector<MapSpawnPoint> spawnPoints;
-    std::vector<MapChickenZone> chickenZones;
+    std::vector<MapMarker> markers;
     std::vector<MapNode> leaveZones;
     std::vector<glm::vec3> waypoints;
     std::vector<MapItemBox> itemBoxes;

@@ -81,6 +81,17 @@ public:
             Fail(n, "every side of \"size\" must be above 0");
         return b;
     }
+    MapMarker Marker(const pugi::xml_node& n) const {
+        MapMarker m;
+        m.element = n.name();
+        m.kind = Text(n, "kind", false);
+        m.team = Integer(n, "team", 0);
+        m.hide = Flag(n, "hide");
+        m.position = Vector(n, "position");
+        m.yaw = Number(n, "yaw", 0.0f);
+        m.line = Line(n);
+        return m;
+    }
     MapNode Node(const pugi::xml_node& n) const {
         MapNode node;
         node.name = Text(n, "name");
@@ -96,6 +107,13 @@ public:
         return node;
     }
 
+    size_t Line(const pugi::xml_node& n) const {
+        auto offset = static_cast<size_t>(n.offset_debug());
+        size_t line = 1;
+        for (size_t i = 0; i < offset && i < text_.size(); ++i) line += text_[i] == '\n';
+        return line;
+    }
+
 private:
     float ParseFloat(const pugi::xml_node& n, const char* attr, const std::string& text) const {
         std::istringstream in(text);
@@ -106,25 +124,9 @@ private:
             Fail(n, fmt::format("\"{}\" is not a number: '{}'", attr, text));
         return v;
     }
-    size_t Line(const pugi::xml_node& n) const {
-        auto offset = static_cast<size_t>(n.offset_debug());
-        size_t line = 1;
-        for (size_t i = 0; i < offset && i < text_.size(); ++i) line += text_[i] == '\n';
-        return line;
-    }
-
     std::string source_;
     std::string_view text_;
 };
-
-MapSpawnKind Kind(const Reader& r, const pugi::xml_node& n) {
-    std::string k = r.Text(n, "kind");
-    if (k == "ALL") return MapSpawnKind::ALL;
-    if (k == "WAIT") return MapSpawnKind::WAIT;
-    if (k == "TEAM") return MapSpawnKind::TEAM;
-    if (k == "CHICKEN") return MapSpawnKind::CHICKEN;
-    r.Fail(n, fmt::format("unknown spawn kind '{}' (ALL, WAIT, TEAM or CHICKEN)", k));
-}
 
 }  // namespace
 
@@ -163,22 +165,6 @@ MapLoadResult MapLoader::Parse(std::string_view xml, std::string_view source) {
                 map.statics.push_back(r.Box(n));
             } else if (tag == "Water") {
                 map.water.push_back(r.Box(n));
-            } else if (tag == "SpawnPoint") {
-                MapSpawnPoint p;
-                p.kind = Kind(r, n);
-                p.team = r.Integer(n, "team", 0);
-                p.hide = r.Flag(n, "hide");
-                p.position = r.Vector(n, "position");
-                p.yaw = r.Number(n, "yaw", 0.0f);
-                if (p.kind == MapSpawnKind::TEAM && p.team <= 0)
-                    r.Fail(n, "a TEAM point needs a team above 0");
-                map.spawnPoints.push_back(p);
-            } else if (tag == "ChickenZone") {
-                MapChickenZone z;
-                z.team = r.Integer(n, "team", 0);
-                z.position = r.Vector(n, "position");
-                if (z.team <= 0) r.Fail(n, "a chicken zone needs a team above 0");
-                map.chickenZones.push_back(z);
             } else if (tag == "LeaveZone") {
                 map.leaveZones.push_back(r.Node(n));
             } else if (tag == "Waypoint") {
@@ -189,7 +175,7 @@ MapLoadResult MapLoader::Parse(std::string_view xml, std::string_view source) {
                 b.position = r.Vector(n, "position");
                 map.itemBoxes.push_back(b);
             } else {
-                r.Fail(n, "unknown element");
+                map.markers.push_back(r.Marker(n));
             }
         }
     } catch (const BadMap& bad) {

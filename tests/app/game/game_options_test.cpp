@@ -18,7 +18,9 @@ TEST(GameOptions, ParsesEveryFlag) {
     EXPECT_EQ(r.options.lang, "ko");
     EXPECT_EQ(r.options.dataDir, "d");
     EXPECT_EQ(r.options.saveDir, "s");
-    EXPECT_EQ(r.options.relay, "127.0.0.1:5055");
+    ASSERT_TRUE(r.options.relay);
+    EXPECT_EQ(r.options.relay->host, "127.0.0.1");
+    EXPECT_EQ(r.options.relay->port, 5055);
     EXPECT_EQ(r.options.backend, "http://127.0.0.1:8080");
     EXPECT_EQ(app::ParseGameOptions({"--help"}).outcome, Outcome::Help);
 }
@@ -34,6 +36,9 @@ TEST(GameOptions, RejectsUnknownFlagsAndBadValues) {
         {"--relay", "host"},
         {"--relay", "h:0"},
         {"--relay", ":80"},
+        {"--relay", "h:65536"},
+        {"--relay", "h:+80"},
+        {"--relay", "h:80 "},
         {"--backend", "ftp://x"},
         {"--lang", ""},
         {"--headless=yes"},

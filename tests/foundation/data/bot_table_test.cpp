@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "foundation/data/data_hooks.h"
 #include "foundation/data/data_manager.h"
+#include "match/play_manager.h"
+#include "platform/core/game_object.h"
 #include "tests/foundation/data/design_fixture.h"
+#include "world/ai_player.h"
 
 namespace {
 
@@ -114,12 +116,11 @@ std::vector<int> DrawAll(testsupport::EngineHarness& h, const std::vector<int>& 
     return ids;
 }
 
-PLAY_MODE TeamPoint() {
-    return PLAY_MODE::TEAM_POINT;
-}
-std::vector<int> MateInMatch() {
-    return {4};
-}
+// A bot in the match that was given its record, as its spawn does.
+class BotInMatch : public AIPlayer {
+public:
+    explicit BotInMatch(const BotData* data) { _data = data; }
+};
 
 TEST_F(BotTable, RandomBotCandidates) {
     ASSERT_TRUE(Load(kBots));
@@ -130,9 +131,10 @@ TEST_F(BotTable, RandomBotCandidates) {
     EXPECT_EQ(DataManager::GetRandomBot({}, 0), nullptr);
 
     // In TEAM_POINT only team players, and not one that already plays.
-    DataHooks::SetCurrentMode(&TeamPoint);
+    PlayManager::Initialize();
+    PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
     EXPECT_EQ(DrawAll(h, {}, 3), (std::vector<int>{4, 6}));
-    DataHooks::SetBotRecordIdsInMatch(&MateInMatch);
+    engine::GameObject::Create("Mate1")->AddComponent<BotInMatch>(DataManager::GetBotData(4));
     EXPECT_EQ(DrawAll(h, {}, 3), (std::vector<int>{6}));
     EXPECT_EQ(DataManager::GetRandomBot({6}, 3), nullptr);
 }

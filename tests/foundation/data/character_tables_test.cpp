@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/data/data_hooks.h"
 #include "foundation/data/data_manager.h"
+#include "profile/weapon_manager.h"
 #include "tests/foundation/data/design_fixture.h"
 
 namespace {
@@ -124,12 +124,6 @@ TEST(ChineseCharacterTables, SkinsTakeTheChineseResourceWhenTheyHaveOne) {
     EXPECT_EQ(DataManager::GetSkinData(2)->_prefab, "Prefab/Body/Richking");
 }
 
-WEAPON_DETAIL g_askedClass = WEAPON_DETAIL::NONE;
-const WeaponData* RecordAsked(WEAPON_DETAIL type) {
-    g_askedClass = type;
-    return DataManager::GetBaseWeaponData(type);
-}
-
 TEST_F(CharacterTables, SkinWeaponIsTheMountedWeaponOfTheEntrysClass) {
     std::string weapons = designtest::kBaseWeapons;
     weapons.insert(
@@ -140,7 +134,9 @@ TEST_F(CharacterTables, SkinWeaponIsTheMountedWeaponOfTheEntrysClass) {
     // Without a profile nothing is mounted.
     EXPECT_EQ(rich->GetWeapon(0), nullptr);
 
-    DataHooks::SetMountedWeapon(&RecordAsked);
+    // A new profile mounts the base weapon of every class.
+    WeaponManager::Initialize();
+    WeaponManager::Clear();
     struct Case {
         int slot;
         WEAPON_DETAIL asked;
@@ -150,13 +146,13 @@ TEST_F(CharacterTables, SkinWeaponIsTheMountedWeaponOfTheEntrysClass) {
     for (Case c :
          {Case{0, WEAPON_DETAIL::AR}, Case{2, WEAPON_DETAIL::AR}, Case{1, WEAPON_DETAIL::HG}}) {
         const WeaponData* w = rich->GetWeapon(c.slot);
-        EXPECT_EQ(g_askedClass, c.asked) << c.slot;
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->_detail, c.asked);
+        ASSERT_NE(w, nullptr) << c.slot;
+        EXPECT_EQ(w->_detail, c.asked) << c.slot;
+        EXPECT_EQ(w, WeaponManager::GetMountedData(c.asked)) << c.slot;
+        EXPECT_TRUE(w->IsBaseWeapon()) << c.slot;  // the mounted one, not the skin's own
     }
-    // An entry that is neither a weapon nor a class word asks for NONE.
-    DataManager::GetSkinData(1)->GetWeapon(0);
-    EXPECT_EQ(g_askedClass, WEAPON_DETAIL::NONE);
+    // An entry that is neither a weapon nor a class word has no class to mount.
+    EXPECT_EQ(DataManager::GetSkinData(1)->GetWeapon(0), nullptr);
 }
 
 TEST_F(CharacterTables, Abilities) {

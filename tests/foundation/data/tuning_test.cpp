@@ -2,18 +2,11 @@
 
 #include <limits>
 
-#include "foundation/data/data_hooks.h"
 #include "foundation/data/data_manager.h"
+#include "match/play_manager.h"
 #include "tests/foundation/data/design_fixture.h"
 
 namespace {
-
-PLAY_MODE TeamPoint() {
-    return PLAY_MODE::TEAM_POINT;
-}
-PLAY_MODE TimeLimit() {
-    return PLAY_MODE::TIMELIMIT;
-}
 
 class Tuning : public ::testing::Test {
 protected:
@@ -42,10 +35,11 @@ TEST_F(Tuning, MatchScoreOutsideAndInsideTheTwoTeamMode) {
     Load(R"(<etc name="player_kill_point" val_1="10"/><etc name="zombie_kill_point" val_1="2"/>
             <etc name="special_kill_point" val_1="5"/>)");
     // Outside TEAM_POINT a chicken counts 1.
-    DataHooks::SetCurrentMode(&TimeLimit);
+    PlayManager::Initialize();
+    PlayManager::SetMode(PLAY_MODE::TIMELIMIT);
     EXPECT_EQ(DataManager::CalcPoint(3, 4, 1, 2), 30 + 8 + 5 + 2);
     // TEAM_POINT reads the team names (100, 10, 50) and the carry point (300).
-    DataHooks::SetCurrentMode(&TeamPoint);
+    PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
     EXPECT_EQ(DataManager::CalcPoint(3, 4, 1, 2), 300 + 40 + 50 + 600);
     EXPECT_EQ(DataManager::GetCarryPoint(), 300);
 }

@@ -126,14 +126,16 @@ TEST_F(Options, LayoutsFromWideScreensLoadAsSaved) {
     }
 }
 
-TEST_F(Options, MusicSwitchReachesItsHandlerAndSaves) {
+TEST_F(Options, TheMusicSwitchIsSaved) {
+    // What the switch does to the music is the sound manager's test.
     OptionManager::Initialize();
-    std::vector<bool> calls;
-    OptionManager::SetMusicSwitchHandler([&](bool on) { calls.push_back(on); });
     OptionManager::EnableBGM(false);
+    std::optional<std::string> saved = Util::ReadStringFromFile(OptionManager::kFileName);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->find("bgm=\"False\""), std::string::npos) << *saved;
     OptionManager::EnableBGM(true);
-    EXPECT_EQ(calls, (std::vector<bool>{false, true}));
-    ASSERT_TRUE(Util::ReadStringFromFile(OptionManager::kFileName));
+    EXPECT_NE(Util::ReadStringFromFile(OptionManager::kFileName)->find("bgm=\"True\""),
+              std::string::npos);
 }
 
 }  // namespace

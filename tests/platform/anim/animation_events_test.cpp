@@ -5,8 +5,8 @@
 
 #include "platform/anim/animation_events.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/stock_controllers.h"
 #include "platform/core/game_object.h"
+#include "tests/platform/anim/anim_fixtures.h"
 #include "tests/support/engine_harness.h"
 
 using namespace engine;
@@ -31,7 +31,7 @@ TEST(AnimationEvents, CrateFallCallsItsMethodWhenItLandsEachTimeItIsShown) {
     auto* body = GameObject::Create("Body");
     body->AddComponent<Bystander>();
     auto* relay = body->AddComponent<Relay>();
-    body->AddComponent<Animator>()->SetController(CrateFallAnimatorController());
+    body->AddComponent<Animator>()->SetController(animtest::CrateController());
     body->SetActive(false);  // hidden while the crate waits
     h.Step(10);
     body->SetActive(true);  // shown: the fall plays
@@ -68,7 +68,7 @@ TEST(AnimationEvents, EventWithoutReceiverIsLoggedOnce) {
     testsupport::EngineHarness h;
     testsupport::LogCapture log;
     auto* go = GameObject::Create("Crate");
-    go->AddComponent<Animator>()->SetController(CrateFallAnimatorController());
+    go->AddComponent<Animator>()->SetController(animtest::CrateController());
     h.Step(200);
     EXPECT_EQ(log.Count("animation event 'OnCallback' on 'Crate' has no receiver"), 1u);
 }

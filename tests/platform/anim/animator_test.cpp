@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
-#include "platform/anim/stock_controllers.h"
 #include "platform/core/game_object.h"
+#include "tests/platform/anim/anim_fixtures.h"
 #include "tests/support/engine_harness.h"
 
 using namespace engine;
@@ -12,7 +12,7 @@ namespace {
 Animator* Character() {
     auto* go = GameObject::Create("Body");
     auto* a = go->AddComponent<Animator>();
-    EXPECT_TRUE(a->SetController(CharacterAnimatorController()));
+    EXPECT_TRUE(a->SetController(animtest::BodyController()));
     return a;
 }
 
@@ -68,7 +68,7 @@ TEST(Animator, ClipTimeEndAndExitTime) {
     testsupport::EngineHarness h;
     auto* go = GameObject::Create("Crate");
     auto* a = go->AddComponent<Animator>();
-    ASSERT_TRUE(a->SetController(CrateFallAnimatorController()));
+    ASSERT_TRUE(a->SetController(animtest::CrateController()));
     h.Step(45);  // 0.75 s of the 1.5 s fall
     auto info = a->GetCurrentAnimatorStateInfo(0);
     EXPECT_TRUE(info.IsName("Fall"));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,29 @@ TEST(CustomLogin, CreatesOnceAndFindsTheSameAccountAfterwards) {
     // Both sessions stay usable.
     for (const Reply* r : {&first, &again, &noCreate})
         EXPECT_EQ(server.Call("GET", "/v1/record", "", r->body["session_token"]).status, 200);
+}
+
+TEST(CustomLogin, FirstLoginsRacingFromOneDeviceMakeOneAccount) {
+    TestServer server;
+    constexpr int kLogins = 8;
+    std::vector<Reply> replies(kLogins);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kLogins; ++i)
+        threads.emplace_back([&, i] {
+            while (!go) std::this_thread::yield();
+            replies[static_cast<size_t>(i)] = server.Call(
+                "POST", "/v1/login/custom", CustomLogin("device-0123456789abcdef", true));
+        });
+    go = true;
+    for (auto& t : threads) t.join();
+    int created = 0;
+    for (const Reply& r : replies) {
+        ASSERT_EQ(r.status, 200) << r.raw;
+        EXPECT_EQ(r.body["player_id"], replies[0].body["player_id"]);
+        created += r.body["created"].get<bool>();
+    }
+    EXPECT_EQ(created, 1);
 }
 
 TEST(CustomLogin, AnAccountKeepsOnlyItsNewestSessions) {

@@ -109,6 +109,13 @@ TEST(ServerSettings, ConnectionLimitsAndThreadsAreReadInTheirUnits) {
     EXPECT_EQ(s.password_hash_threads, 6u);
 }
 
+TEST(ServerSettings, TheBoardsKeptAreNamedInTheFile) {
+    ServerSettings s;
+    EXPECT_TRUE(s.leaderboards.empty());
+    ApplySettingsJson(R"({"leaderboards": ["Rank", "Zombie"]})", s);
+    EXPECT_EQ(s.leaderboards, (std::vector<std::string>{"Rank", "Zombie"}));
+}
+
 TEST(ServerSettings, BadFilesNameTheKeyAndChangeNothing) {
     const std::string cases[] = {
         "[]",
@@ -131,6 +138,10 @@ TEST(ServerSettings, BadFilesNameTheKeyAndChangeNothing) {
         R"({"request_timeout_seconds": 0})",
         R"({"keep_alive_timeout_seconds": 1.5})",
         R"({"title_id": "ok", "tile_id": "typo"})",
+        R"({"leaderboards": "Rank"})",
+        R"({"leaderboards": ["Rank", ""]})",
+        R"({"leaderboards": ["Rank/me"]})",
+        R"({"leaderboards": [5]})",
     };
     for (const std::string& text : cases) {
         ServerSettings s;

@@ -17,6 +17,7 @@ backend::ServerSettings TestSettings() {
     s.rate_per_token = {0, 0};
     s.durability = backend::Durability::Normal;
     s.worker_threads = 8;
+    s.leaderboards = {"Rank", "Team", "Kill", "Time", "Zombie"};
     return s;
 }
 

@@ -33,11 +33,17 @@ TEST(MapLoader, ReadsEveryKindOfElement) {
     EXPECT_EQ(m.statics[0].name, "Hut");
     EXPECT_FLOAT_EQ(m.statics[0].yaw, 30.0f);
     EXPECT_EQ(m.water.size(), 1u);
-    ASSERT_EQ(m.spawnPoints.size(), 3u);
-    EXPECT_EQ(m.spawnPoints[1].kind, MapSpawnKind::TEAM);
-    EXPECT_EQ(m.spawnPoints[1].team, 2);
-    EXPECT_TRUE(m.spawnPoints[2].hide);
-    EXPECT_FLOAT_EQ(m.spawnPoints[0].yaw, 90.0f);
+    // Markers keep their element and kind text; what they mean is the game's.
+    ASSERT_EQ(m.markers.size(), 4u);
+    EXPECT_EQ(m.markers[1].element, "SpawnPoint");
+    EXPECT_EQ(m.markers[1].kind, "TEAM");
+    EXPECT_EQ(m.markers[1].team, 2);
+    EXPECT_EQ(m.markers[1].line, 6u);
+    EXPECT_TRUE(m.markers[2].hide);
+    EXPECT_FLOAT_EQ(m.markers[0].yaw, 90.0f);
+    EXPECT_EQ(m.markers[3].element, "ChickenZone");
+    EXPECT_EQ(m.markers[3].kind, "");
+    EXPECT_EQ(m.markers[3].position, glm::vec3(-5, 0, 5));
     ASSERT_EQ(m.leaveZones.size(), 1u);
     const MapNode* look = m.leaveZones[0].FindDeep("LookatPos");
     ASSERT_NE(look, nullptr);
@@ -54,17 +60,14 @@ TEST(MapLoader, BrokenMapsGiveOneClearMessage) {
         {"<Map name='x' scene='PlayScene'>", "Map/x: not readable XML"},
         {"<Level/>", "the root element must be <Map>"},
         {"<Map scene='PlayScene'/>", "<Map> (line 1): missing \"name\""},
-        {"<Map name='x' scene='PlayScene'>\n<Tree/></Map>", "<Tree> (line 2): unknown element"},
+        {"<Map name='x' scene='PlayScene'>\n<Tree/></Map>",
+         "<Tree> (line 2): missing \"position\""},
         {"<Map name='x' scene='PlayScene'><Ground center='0 0' size='1 1 1'/></Map>",
          "\"center\" needs three numbers: '0 0'"},
         {"<Map name='x' scene='PlayScene'><Ground center='0 a 0' size='1 1 1'/></Map>",
          "\"center\" is not a number: 'a'"},
         {"<Map name='x' scene='PlayScene'><Static center='0 0 0' size='1 0 1'/></Map>",
          "every side of \"size\" must be above 0"},
-        {"<Map name='x' scene='PlayScene'><SpawnPoint kind='ANY' position='0 0 0'/></Map>",
-         "unknown spawn kind 'ANY'"},
-        {"<Map name='x' scene='PlayScene'><SpawnPoint kind='TEAM' position='0 0 0'/></Map>",
-         "a TEAM point needs a team above 0"},
         {"<Map name='x' scene='PlayScene'><SpawnPoint kind='ALL' team='1.5' position='0 0 "
          "0'/></Map>",
          "\"team\" is not a whole number"},
@@ -88,7 +91,7 @@ TEST(MapLoader, LoadsFromTheDataFolderAndNamesAMissingMap) {
     h.WriteData("Map/small.xml", kSmall);
     auto r = MapLoader::Load("small");
     ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.map->spawnPoints.size(), 3u);
+    EXPECT_EQ(r.map->markers.size(), 4u);
     auto missing = MapLoader::Load("nowhere");
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.error, "Map/nowhere: no such map");

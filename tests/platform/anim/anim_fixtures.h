@@ -1,16 +1,25 @@
-#include "platform/anim/stock_controllers.h"
+#pragma once
+// Animator definitions the animation tests run: a two-layer body with
+// parameters, triggers and idle variants, and a falling crate whose clip
+// calls a method as it lands.
 
+#include <memory>
 #include <string>
 
-namespace engine {
-namespace {
+#include "platform/anim/animator_controller.h"
 
-using Mode = AnimatorConditionMode;
-using Type = AnimatorParameterType;
+namespace animtest {
 
-AnimatorController BuildCharacter() {
+using engine::AnimationEvent;
+using engine::AnimatorController;
+using engine::AnimatorLayer;
+using engine::AnimatorTransition;
+using Mode = engine::AnimatorConditionMode;
+using Type = engine::AnimatorParameterType;
+
+inline AnimatorController BuildCharacter() {
     AnimatorController c;
-    c.name = "Character";
+    c.name = "Body";
     c.parameters = {
         {"WeaponType_int", Type::Int}, {"Speed_f", Type::Float},     {"Shoot_b", Type::Bool},
         {"Death_t", Type::Trigger},    {"DeathType_int", Type::Int}, {"Idle_int", Type::Int},
@@ -61,9 +70,9 @@ AnimatorController BuildCharacter() {
     return c;
 }
 
-AnimatorController BuildCrateFall() {
+inline AnimatorController BuildCrateFall() {
     AnimatorController c;
-    c.name = "CrateFall";
+    c.name = "Crate";
     AnimatorLayer layer;
     layer.name = "Base Layer";
     layer.defaultState = "Fall";
@@ -82,16 +91,14 @@ AnimatorController BuildCrateFall() {
     return c;
 }
 
-}  // namespace
-
-std::shared_ptr<const AnimatorController> CharacterAnimatorController() {
+inline std::shared_ptr<const AnimatorController> BodyController() {
     static const auto c = std::make_shared<const AnimatorController>(BuildCharacter());
     return c;
 }
 
-std::shared_ptr<const AnimatorController> CrateFallAnimatorController() {
+inline std::shared_ptr<const AnimatorController> CrateController() {
     static const auto c = std::make_shared<const AnimatorController>(BuildCrateFall());
     return c;
 }
 
-}  // namespace engine
+}  // namespace animtest

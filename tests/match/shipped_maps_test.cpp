@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "match/map_validator.h"
+#include "match/match_map.h"
 #include "platform/core/game_object.h"
 #include "platform/nav/map/map_builder.h"
-#include "platform/nav/map/map_loader.h"
-#include "platform/nav/map/map_validator.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics.h"
@@ -24,7 +24,7 @@ void Ship(testsupport::EngineHarness& h, const std::string& name) {
     h.WriteData("Map/" + name + ".xml", text.str());
 }
 
-int Count(const MapData& m, MapSpawnKind kind, bool hide = false) {
+int Count(const MatchMap& m, SpawnKind kind, bool hide = false) {
     int n = 0;
     for (const auto& p : m.spawnPoints) n += p.kind == kind && p.hide == hide;
     return n;
@@ -39,28 +39,28 @@ TEST(ShippedMaps, EachLoadsBuildsAndValidates) {
         SCOPED_TRACE(c.name);
         testsupport::EngineHarness h;
         Ship(h, c.name);
-        auto r = MapLoader::Load(c.name);
+        auto r = LoadMatchMap(c.name);
         ASSERT_TRUE(r) << r.error;
-        EXPECT_EQ(r.map->scene, c.scene);
+        EXPECT_EQ(r.map->map.scene, c.scene);
         for (const auto& p : MapValidator::CheckContents(*r.map)) ADD_FAILURE() << p;
         MapInstance inst;
         std::string error;
-        ASSERT_TRUE(MapBuilder::Build(*r.map, inst, &error)) << error;
+        ASSERT_TRUE(MapBuilder::Build(r.map->map, inst, &error)) << error;
         for (const auto& p : MapValidator::CheckOnNavMesh(*r.map)) ADD_FAILURE() << p;
-        EXPECT_EQ(inst.spawnPoints.size(), r.map->spawnPoints.size());
+        EXPECT_EQ(inst.markers.size(), r.map->map.markers.size());
     }
 }
 
 TEST(ShippedMaps, FieldHasRoomForAFullMatch) {
     testsupport::EngineHarness h;
     Ship(h, "field");
-    auto r = MapLoader::Load("field");
+    auto r = LoadMatchMap("field");
     ASSERT_TRUE(r) << r.error;
-    EXPECT_GE(Count(*r.map, MapSpawnKind::ALL), 20);
-    EXPECT_GE(Count(*r.map, MapSpawnKind::ALL, true), 4);
-    EXPECT_GE(r.map->leaveZones.size(), 1u);
+    EXPECT_GE(Count(*r.map, SpawnKind::ALL), 20);
+    EXPECT_GE(Count(*r.map, SpawnKind::ALL, true), 4);
+    EXPECT_GE(r.map->map.leaveZones.size(), 1u);
     MapInstance inst;
-    ASSERT_TRUE(MapBuilder::Build(*r.map, inst));
+    ASSERT_TRUE(MapBuilder::Build(r.map->map, inst));
     GameObject* zone = inst.leaveZones.at(0).get();
     ASSERT_NE(zone, nullptr);
     EXPECT_NE(zone->transform()->FindDeep("Point_start"), nullptr);
@@ -69,15 +69,15 @@ TEST(ShippedMaps, FieldHasRoomForAFullMatch) {
     // 40 zombies and 3 bots spread over the ALL points walk on its mesh.
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 43; ++i) {
-        const auto& p = inst.spawnPoints[static_cast<size_t>(i) % inst.spawnPoints.size()].second;
-        if (p.kind != MapSpawnKind::ALL || p.hide) continue;
+        const auto& p = r.map->spawnPoints[static_cast<size_t>(i) % r.map->spawnPoints.size()];
+        if (p.kind != SpawnKind::ALL || p.hide) continue;
         auto* go = GameObject::Create("Zombie");
         go->transform()->SetPosition(p.position +
                                      glm::vec3(static_cast<float>(i % 3) - 1.0f, 0, 0));
         agents.push_back(go->AddComponent<NavMeshAgent>());
         EXPECT_TRUE(agents.back()->isOnNavMesh());
         EXPECT_TRUE(agents.back()->SetDestination(
-            inst.spawnPoints[(static_cast<size_t>(i) * 7) % 20].second.position));
+            r.map->spawnPoints[(static_cast<size_t>(i) * 7) % 20].position));
     }
     h.Step(120);
     for (auto* a : agents) {
@@ -89,11 +89,11 @@ TEST(ShippedMaps, FieldHasRoomForAFullMatch) {
 TEST(ShippedMaps, FieldWaterDrownsAWalkerOnceAndIsSeenFromAbove) {
     testsupport::EngineHarness h;
     Ship(h, "field");
-    auto r = MapLoader::Load("field");
+    auto r = LoadMatchMap("field");
     ASSERT_TRUE(r) << r.error;
     MapInstance inst;
-    ASSERT_TRUE(MapBuilder::Build(*r.map, inst));
-    const MapBox& lake = r.map->water.at(0);
+    ASSERT_TRUE(MapBuilder::Build(r.map->map, inst));
+    const MapBox& lake = r.map->map.water.at(0);
 
     struct Swimmer : Behaviour {
         int waterContacts = 0;

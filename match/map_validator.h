@@ -10,7 +10,7 @@
 //                    and 2, CHICKEN points
 //   "TrainingScene"  walkable ground at the origin
 //
-// With the navigation mesh built (MapBuilder::Build): every spawn point,
+// With the navigation mesh built (engine::MapBuilder::Build): every spawn point,
 // waypoint, item box and zone stands on the mesh; the ±3 m square around
 // ALL and CHICKEN points (where zombies, crates and boxes are placed) is
 // walkable ground at the point's height; the ALL points, hiding points,
@@ -21,16 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/nav/map/map_data.h"
-
-namespace engine {
+#include "match/match_map.h"
 
 class MapValidator {
 public:
     // What needs no navigation mesh.
-    static std::vector<std::string> CheckContents(const MapData& map);
+    static std::vector<std::string> CheckContents(const MatchMap& map);
     // Placement on the built navigation mesh.
-    static std::vector<std::string> CheckOnNavMesh(const MapData& map);
+    static std::vector<std::string> CheckOnNavMesh(const MatchMap& map);
 };
-
-}  // namespace engine

@@ -1,4 +1,4 @@
-#include "platform/nav/map/map_validator.h"
+#include "match/map_validator.h"
 
 #include <algorithm>
 
@@ -6,7 +6,6 @@
 
 #include "platform/nav/nav_mesh.h"
 
-namespace engine {
 namespace {
 
 // How far a placed point may be from the mesh (metres).
@@ -18,44 +17,32 @@ std::string Where(const glm::vec3& p) {
     return fmt::format("({:g}, {:g}, {:g})", p.x, p.y, p.z);
 }
 
-const char* KindName(MapSpawnKind k) {
-    switch (k) {
-        case MapSpawnKind::ALL:
-            return "ALL";
-        case MapSpawnKind::WAIT:
-            return "WAIT";
-        case MapSpawnKind::TEAM:
-            return "TEAM";
-        case MapSpawnKind::CHICKEN:
-            return "CHICKEN";
-    }
-    return "?";
-}
-
 // Spawn points the match draws from its general list: kind ALL, not hiding.
-std::vector<const MapSpawnPoint*> Points(const MapData& m, MapSpawnKind kind, int team = -1) {
-    std::vector<const MapSpawnPoint*> out;
-    for (const auto& p : m.spawnPoints)
+std::vector<const SpawnPoint*> Points(const MatchMap& mm, SpawnKind kind, int team = -1) {
+    std::vector<const SpawnPoint*> out;
+    for (const auto& p : mm.spawnPoints)
         if (!p.hide && p.kind == kind && (team < 0 || p.team == team)) out.push_back(&p);
     return out;
 }
 
 bool Reachable(const glm::vec3& from, const glm::vec3& to) {
-    NavMeshPath path;
-    return NavMesh::CalculatePath(from, to, path) && path.status == NavMeshPathStatus::PathComplete;
+    engine::NavMeshPath path;
+    return engine::NavMesh::CalculatePath(from, to, path) &&
+           path.status == engine::NavMeshPathStatus::PathComplete;
 }
 
 }  // namespace
 
-std::vector<std::string> MapValidator::CheckContents(const MapData& m) {
+std::vector<std::string> MapValidator::CheckContents(const MatchMap& mm) {
+    const engine::MapData& m = mm.map;
     std::vector<std::string> out;
     auto need = [&](bool ok, const std::string& what) {
         if (!ok) out.push_back(fmt::format("map '{}' ({}): {}", m.name, m.scene, what));
     };
     need(!m.ground.empty(), "no ground");
-    need(!Points(m, MapSpawnKind::ALL).empty(), "no spawn point of kind ALL");
+    need(!Points(mm, SpawnKind::ALL).empty(), "no spawn point of kind ALL");
     if (m.scene == "PlayScene") {
-        need(std::any_of(m.spawnPoints.begin(), m.spawnPoints.end(),
+        need(std::any_of(mm.spawnPoints.begin(), mm.spawnPoints.end(),
                          [](const auto& p) { return p.hide; }),
              "no hiding point");
         need(!m.leaveZones.empty(), "no leave zone");
@@ -67,12 +54,12 @@ std::vector<std::string> MapValidator::CheckContents(const MapData& m) {
         }
         need(!m.water.empty(), "no water");
     } else if (m.scene == "TeamPlayScene") {
-        need(!Points(m, MapSpawnKind::WAIT).empty(), "no spawn point of kind WAIT");
-        need(!Points(m, MapSpawnKind::CHICKEN).empty(), "no spawn point of kind CHICKEN");
+        need(!Points(mm, SpawnKind::WAIT).empty(), "no spawn point of kind WAIT");
+        need(!Points(mm, SpawnKind::CHICKEN).empty(), "no spawn point of kind CHICKEN");
         for (int team : {1, 2}) {
-            need(!Points(m, MapSpawnKind::TEAM, team).empty(),
+            need(!Points(mm, SpawnKind::TEAM, team).empty(),
                  fmt::format("no TEAM spawn point of team {}", team));
-            need(std::any_of(m.chickenZones.begin(), m.chickenZones.end(),
+            need(std::any_of(mm.chickenZones.begin(), mm.chickenZones.end(),
                              [team](const auto& z) { return z.team == team; }),
                  fmt::format("no chicken zone of team {}", team));
         }
@@ -84,24 +71,25 @@ std::vector<std::string> MapValidator::CheckContents(const MapData& m) {
     return out;
 }
 
-std::vector<std::string> MapValidator::CheckOnNavMesh(const MapData& m) {
+std::vector<std::string> MapValidator::CheckOnNavMesh(const MatchMap& mm) {
+    const engine::MapData& m = mm.map;
     std::vector<std::string> out;
     auto fail = [&](const std::string& what) {
         out.push_back(fmt::format("map '{}': {}", m.name, what));
     };
-    if (!NavMesh::IsBuilt()) {
+    if (!engine::NavMesh::IsBuilt()) {
         fail("no navigation mesh");
         return out;
     }
     auto onMesh = [](const glm::vec3& p) {
-        NavMeshHit hit;
-        return NavMesh::SamplePosition(p, hit, kOnMesh);
+        engine::NavMeshHit hit;
+        return engine::NavMesh::SamplePosition(p, hit, kOnMesh);
     };
     auto flatAround = [](const glm::vec3& p) {
         for (float dx : {-kSpread, 0.0f, kSpread}) {
             for (float dz : {-kSpread, 0.0f, kSpread}) {
-                NavMeshHit hit;
-                if (!NavMesh::SamplePosition(p + glm::vec3(dx, 0, dz), hit, 0.3f) ||
+                engine::NavMeshHit hit;
+                if (!engine::NavMesh::SamplePosition(p + glm::vec3(dx, 0, dz), hit, 0.3f) ||
                     std::abs(hit.position.y - p.y) > 0.15f)
                     return false;
             }
@@ -109,15 +97,15 @@ std::vector<std::string> MapValidator::CheckOnNavMesh(const MapData& m) {
         return true;
     };
 
-    for (size_t i = 0; i < m.spawnPoints.size(); ++i) {
-        const auto& p = m.spawnPoints[i];
+    for (size_t i = 0; i < mm.spawnPoints.size(); ++i) {
+        const auto& p = mm.spawnPoints[i];
         if (!onMesh(p.position)) {
             fail(fmt::format("spawn point {} ({}) at {} is off the navigation mesh", i,
-                             KindName(p.kind), Where(p.position)));
-        } else if (!p.hide && (p.kind == MapSpawnKind::ALL || p.kind == MapSpawnKind::CHICKEN) &&
+                             SpawnKindName(p.kind), Where(p.position)));
+        } else if (!p.hide && (p.kind == SpawnKind::ALL || p.kind == SpawnKind::CHICKEN) &&
                    !flatAround(p.position)) {
             fail(fmt::format("spawn point {} ({}) at {} has no flat walkable room 3 m around it", i,
-                             KindName(p.kind), Where(p.position)));
+                             SpawnKindName(p.kind), Where(p.position)));
         }
     }
     for (const auto& w : m.waypoints)
@@ -126,7 +114,7 @@ std::vector<std::string> MapValidator::CheckOnNavMesh(const MapData& m) {
         if (!onMesh(b.position))
             fail(fmt::format("item box '{}' at {} is off the navigation mesh", b.item,
                              Where(b.position)));
-    for (const auto& z : m.chickenZones)
+    for (const auto& z : mm.chickenZones)
         if (!onMesh(z.position))
             fail(fmt::format("chicken zone of team {} at {} is off the navigation mesh", z.team,
                              Where(z.position)));
@@ -137,14 +125,14 @@ std::vector<std::string> MapValidator::CheckOnNavMesh(const MapData& m) {
     if (m.scene == "TrainingScene" && !onMesh(glm::vec3(0.0f))) fail("the origin is not walkable");
     if (!out.empty()) return out;
 
-    auto all = Points(m, MapSpawnKind::ALL);
+    auto all = Points(mm, SpawnKind::ALL);
     if (all.empty()) return out;
     const glm::vec3 start = all.front()->position;
     auto reach = [&](const glm::vec3& from, const glm::vec3& to, const std::string& what) {
         if (!Reachable(from, to)) fail(fmt::format("{} at {} cannot be reached", what, Where(to)));
     };
-    for (const auto& p : m.spawnPoints)
-        if (p.kind == MapSpawnKind::ALL)
+    for (const auto& p : mm.spawnPoints)
+        if (p.kind == SpawnKind::ALL)
             reach(start, p.position, p.hide ? "hiding point" : "ALL spawn point");
     for (const auto& w : m.waypoints) reach(start, w, "waypoint");
     for (const auto& b : m.itemBoxes)
@@ -152,17 +140,15 @@ std::vector<std::string> MapValidator::CheckOnNavMesh(const MapData& m) {
     for (const auto& z : m.leaveZones)
         reach(start, z.position, fmt::format("leave zone '{}'", z.name));
     for (int team : {1, 2}) {
-        auto base = Points(m, MapSpawnKind::TEAM, team);
+        auto base = Points(mm, SpawnKind::TEAM, team);
         if (base.empty()) continue;
-        for (const auto& z : m.chickenZones)
+        for (const auto& z : mm.chickenZones)
             if (z.team == team)
                 reach(base.front()->position, z.position,
                       fmt::format("chicken zone of team {}", team));
-        for (const auto* c : Points(m, MapSpawnKind::CHICKEN))
+        for (const auto* c : Points(mm, SpawnKind::CHICKEN))
             reach(base.front()->position, c->position,
                   fmt::format("CHICKEN point (from team {})", team));
     }
     return out;
 }
-
-}  // namespace engine
