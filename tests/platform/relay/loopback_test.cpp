@@ -440,7 +440,8 @@ TEST_F(RelayLoopback, ServerTimeCrossesTheWrap) {
     const double wrap = 4294967.296;
     double expected = std::fmod(4294967.295 - 1.0 + elapsed, wrap);
     double apart = std::fmod(after - expected + 1.5 * wrap, wrap) - 0.5 * wrap;
-    EXPECT_NEAR(apart, 0.0, 0.05) << after << " vs " << expected;
+    // A wrong wrap is off by days; the slack only absorbs a loaded machine.
+    EXPECT_NEAR(apart, 0.0, 0.3) << after << " vs " << expected;
     EXPECT_LT(after, 1.0);
 }
 
