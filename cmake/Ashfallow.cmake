@@ -27,7 +27,8 @@ function(ashfallow_game_library)
   target_include_directories(game PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(game PUBLIC
     platform_core platform_physics platform_nav platform_map platform_anim platform_audio
-    platform_ui platform_relay platform_services pugixml::pugixml fmt::fmt)
+    platform_ui platform_render_components platform_relay platform_services pugixml::pugixml
+    fmt::fmt)
   ashfallow_warnings(game)
 endfunction()
 

@@ -2,7 +2,9 @@
 
 #include "match/match_protocol.h"
 #include "match/network_manager.h"
+#include "match/network_stream.h"
 #include "platform/core/engine_local.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -100,6 +102,52 @@ void NetworkView::Deliver(const relay::RpcCall& call) {
     // A copy: the receiver may unregister itself while it runs.
     Invoker invoke = it->second.invoke;
     invoke(call.args, info);
+}
+
+void NetworkView::SetObserved(NetworkObserved* observed) {
+    observed_ = observed;
+    observedOwner_ = dynamic_cast<engine::Behaviour*>(observed);
+}
+
+NetworkObserved* NetworkView::GetObserved() const {
+    // Only while the component lives.
+    return observedOwner_ ? observed_ : nullptr;
+}
+
+bool NetworkView::RequestOwnership() {
+    relay::Client* c = NetworkManager::GetClient();
+    return IsBound() && c && c->RequestOwnership(object_.viewId);
+}
+
+void NetworkView::ChangeOwner(int32_t owner) {
+    const int32_t previous = object_.owner;
+    object_.owner = owner;
+    if (previous == owner) return;
+    for (NetworkOwnershipListener* l : gameObject()->GetComponents<NetworkOwnershipListener>())
+        l->OnOwnershipChanged(owner, previous);
+}
+
+void NetworkView::ReceiveStream(const relay::ValueArray& payload) {
+    NetworkObserved* observed = GetObserved();
+    // [0] the sender's clock in seconds, then the component's own values.
+    if (!observed || payload.empty() || !payload[0].IsDouble()) return;
+    const relay::ValueArray rest(payload.begin() + 1, payload.end());
+    observed->OnStreamRead(rest, payload[0].AsDouble());
+}
+
+bool NetworkView::TakeStreamState(double now, double interval, relay::ValueArray& out) {
+    NetworkObserved* observed = GetObserved();
+    if (!observed || !IsBound()) return false;
+    const bool due = now >= nextStreamAt_;
+    if (!due && !observed->HasStreamChange()) return false;
+    // A steady rate; after a pause the next tick counts from now. A state
+    // sent early (come to rest) keeps the ticks where they were.
+    if (due)
+        nextStreamAt_ = now >= nextStreamAt_ + interval ? now + interval : nextStreamAt_ + interval;
+    out.clear();
+    out.emplace_back(now);
+    observed->OnStreamWrite(out);
+    return true;
 }
 
 void NetworkView::OnDestroy() {

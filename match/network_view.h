@@ -27,7 +27,16 @@
 #include "platform/relay/client_types.h"
 #include "platform/relay/protocol.h"
 
+class NetworkObserved;
 class NetworkView;
+
+// A component told when the view's owner changes (a zombie taken over
+// starts or stops its agent). Every such component of the view's object hears it.
+class NetworkOwnershipListener {
+public:
+    virtual ~NetworkOwnershipListener() = default;
+    virtual void OnOwnershipChanged(int32_t owner, int32_t previousOwner) = 0;
+};
 
 // The relay's message information, handed to receivers as their last argument.
 struct RpcInfo {
@@ -105,9 +114,23 @@ public:
     }
     bool Send(std::string_view method, relay::RpcTarget target, relay::ValueArray args);
 
+    // The component whose state this view streams (one per view; null: none).
+    void SetObserved(NetworkObserved* observed);
+    NetworkObserved* GetObserved() const;
+    // Asks the relay to hand this room object to this client.
+    bool RequestOwnership();
+
     // NetworkManager's side.
     void Bind(const relay::NetworkObject& object);
     void SetOwner(int32_t owner) { object_.owner = owner; }
+    // The owner changed: tells the object's ownership listeners.
+    void ChangeOwner(int32_t owner);
+    // A state from the controlling client, stamped with its clock; a copy
+    // passes it to the observed component.
+    void ReceiveStream(const relay::ValueArray& payload);
+    // The controlling client: this frame's state when one is due (at the
+    // stream rate, or at once when the state has come to rest); empty otherwise.
+    bool TakeStreamState(double now, double interval, relay::ValueArray& out);
     void Deliver(const relay::RpcCall& call);
     // The next view constructed takes this object (null: none pending).
     static void SetPendingBinding(const relay::NetworkObject* object);
@@ -128,6 +151,9 @@ private:
 
     std::map<std::string, Receiver, std::less<>> receivers_;
     relay::NetworkObject object_;
+    engine::Ref<engine::Behaviour> observedOwner_;  // the observed component as a component
+    NetworkObserved* observed_ = nullptr;
+    double nextStreamAt_ = 0.0;
 };
 
 template <typename... Args, typename F>

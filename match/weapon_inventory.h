@@ -11,4 +11,11 @@ struct WeaponInventory {
     const WeaponData* _data = nullptr;  // null: the slot is empty
     int32_t _ammo = 0;                  // shots left
     float _shotDelay = 0.0f;            // cooldown before the next shot; 0: ready
+
+    // One frame of cooldown, not below 0.
+    void UpdateShotDelay(float dTime) {
+        if (_shotDelay <= 0.0f) return;
+        _shotDelay -= dTime;
+        if (_shotDelay < 0.0f) _shotDelay = 0.0f;
+    }
 };
