@@ -1,5 +1,6 @@
 #include "combat/combat_templates.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -65,7 +66,9 @@ GameObject* OverheadCanvas(GameObject& root, const std::string& name, float heig
     return o;
 }
 
-void BuildPlayer(GameObject& root) {
+}  // namespace
+
+Player* BuildCharacter(GameObject& root, const std::function<Player*(GameObject&)>& addPlayer) {
     root.SetLayer(engine::LayerMask::kUnit);
     root.AddComponent<NetworkView>();
     auto* controller = root.AddComponent<engine::CharacterController>();
@@ -75,7 +78,7 @@ void BuildPlayer(GameObject& root) {
     auto* audio = root.AddComponent<engine::AudioSource>();
     audio->SetSpatial(true);
     root.AddComponent<CharacterAnimation>();
-    auto* player = root.AddComponent<Player>();
+    Player* player = addPlayer(root);
     player->_controller = controller;
 
     player->_shadow = ShadowDisc(root, "Shadow", {0.0f, 0.0f, 0.0f, 0.4f});
@@ -122,7 +125,10 @@ void BuildPlayer(GameObject& root) {
     Shape(*blue, engine::Body::Shape::Box, {0.2f, 0.02f, 0.8f}, engine::RenderKind::Custom)
         ->SetColor({0.2f, 0.4f, 0.9f, 1.0f});
     player->_blueArrow = blue;
+    return player;
 }
+
+namespace {
 
 // A character body: the drawn capsule, its animator, the bone whose scale
 // the weapon in hand undoes, and the sockets the character code looks up.
@@ -168,7 +174,9 @@ void BuildCameraRig(GameObject& root) {
 
 void RegisterCombatTemplates() {
     using engine::Resources;
-    Resources::RegisterTemplate("Prefab/Player", &BuildPlayer);
+    Resources::RegisterTemplate("Prefab/Player", [](GameObject& r) {
+        BuildCharacter(r, [](GameObject& o) { return o.AddComponent<Player>(); });
+    });
     Resources::RegisterTemplate("Prefab/MainCamera", &BuildCameraRig);
     Resources::RegisterTemplate(
         "Prefab/Zombie/zp", [](GameObject& r) { BuildBody(r, engine::RenderKind::NormalZombie); });

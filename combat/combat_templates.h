@@ -6,4 +6,17 @@
 // the back pan, the crown, the shield and hit effects, and the camera rig
 // "Prefab/MainCamera". Registered once the design data has loaded.
 
+#include <functional>
+
+namespace engine {
+class GameObject;
+}
+class Player;
+
 void RegisterCombatTemplates();
+
+// A player character's parts around its player component, which `addPlayer`
+// adds once the view, controller, sound and animation driver are there (bots
+// build on it with their own class).
+Player* BuildCharacter(engine::GameObject& root,
+                       const std::function<Player*(engine::GameObject&)>& addPlayer);

@@ -52,6 +52,13 @@ int Player::GetID() const {
     return view ? view->GetOwnerID() : 0;
 }
 
+bool Player::IsOwnedHere() const {
+    NetworkView* view = GetView();
+    if (view && view->IsBound()) return view->IsMine();
+    // Outside a room only the local player's own character is this client's.
+    return _team == TEAM::PLAYER;
+}
+
 bool Player::IsNew(const relay::Player& p) const {
     NetworkView* view = GetView();
     return view && view->GetOwnerID() == p.actor;
@@ -86,7 +93,7 @@ void Player::Start() {
 void Player::FirstFrame() {
     _view = GetComponent<NetworkView>();
     NetworkView* view = GetView();
-    const bool mine = view && view->IsMine();
+    const bool mine = IsOwnedHere();
     if (view) {
         const relay::ValueArray& data = view->GetInstantiationData();
         if (data.size() > 1 && data[1].IsInt() &&
@@ -151,6 +158,12 @@ void Player::Initialize(UNIT_TYPE type) {
     ReleaseStats();
     ResetAbilities();
     ResetWeaponUpgrades();
+    // The weapon model and the crown hang on the body about to be replaced;
+    // they go back to their pools first, or the old body would keep them.
+    if (engine::GameObject* model = _weapon.get()) ResourceManager::Release(model);
+    _weapon.reset();
+    if (engine::GameObject* crown = _crown.get()) ResourceManager::Release(crown);
+    _crown.reset();
     if (IsZombieForm())
         ResetBody("Prefab/Zombie/zp");
     else
@@ -243,9 +256,9 @@ void Player::SetStatus(UNIT_STATUS s) {
         Player* local = ObjectManager::GetPlayer();
         // The local player's killer has died: nobody to take revenge on.
         if (local && local != this && local->_killerID > 0 && view &&
-            local->_killerID == view->GetOwnerID() && !view->IsMine())
+            local->_killerID == view->GetOwnerID() && !IsOwnedHere())
             local->ResetKillerID();
-        if (view && view->IsMine() && _type == UNIT_TYPE::USER) ObjectManager::DieDirection();
+        if (IsOwnedHere() && _type == UNIT_TYPE::USER) ObjectManager::DieDirection();
     } else if (s == UNIT_STATUS::MOVE || s == UNIT_STATUS::IDLE) {
         gameObject()->SetActive(true);
         if (engine::CharacterController* c = _controller.get()) c->SetEnabled(true);
@@ -344,8 +357,7 @@ void Player::UpdateInvincibility() {
 
 void Player::CharaceterLeave(LeaveZone*) {
     _isLeave = true;
-    NetworkView* view = GetView();
-    if (view && view->IsMine() && _type == UNIT_TYPE::USER) {
+    if (IsOwnedHere() && _type == UNIT_TYPE::USER) {
         if (engine::LineRenderer* line = _pointer.get()) line->SetEnabled(false);
         ObjectManager::LeaveDirection();
     }
@@ -412,8 +424,7 @@ void Player::RpcRevive(bool zombie) {
     _revive = true;
     if (CharacterAnimation* ani = _ani.get()) ani->PlayIdle();
     Initialize(UNIT_TYPE::USER);
-    NetworkView* view = GetView();
-    if (!view || !view->IsMine() || _type != UNIT_TYPE::USER) return;
+    if (!IsOwnedHere() || _type != UNIT_TYPE::USER) return;
     ObjectManager::ReleaseListener();
     if (IsZombieForm() || PlayManager::GetMode() == PLAY_MODE::TEAM_POINT)
         ObjectManager::Rebirth();
@@ -423,8 +434,7 @@ void Player::RpcRevive(bool zombie) {
 
 void Player::RpcTeamNumber(int teamNumber) {
     SetTeamNumber(teamNumber);
-    NetworkView* view = GetView();
-    if (_type == UNIT_TYPE::USER && view && view->IsMine()) {
+    if (_type == UNIT_TYPE::USER && IsOwnedHere()) {
         if (!PlayManager::HasPlayerData()) {
             RemoveWeapon(MAIN_WEAPON_SLOT);
             MountWeapon(SUB_WEAPON_SLOT);

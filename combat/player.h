@@ -85,6 +85,9 @@ public:
     const std::string& GetNickName() const { return _nickname; }
     PLAY_TYPE GetPlayType() const { return _playType; }
     bool IsMine() const { return _team == TEAM::PLAYER; }
+    // This client drives the character: its view is this client's (outside
+    // a room: it is the local player's own).
+    bool IsOwnedHere() const;
     bool IsMe() const { return _type == UNIT_TYPE::USER && _team == TEAM::PLAYER; }
     bool IsNew(const relay::Player& p) const;
     // Zombie skin, zombie form or zombie play type.

@@ -182,7 +182,7 @@ void Player::UpdateDeath() {
         _isDie = true;
         NetworkView* view = GetView();
         if (view) DestroyAllMine(view->GetViewID());
-        if (IsMineView(view) && _type == UNIT_TYPE::USER) MatchReports::Revive();
+        if (IsOwnedHere() && _type == UNIT_TYPE::USER) MatchReports::Revive();
     }
     if (_isDrown) {
         glm::vec3 p = transform()->position();
@@ -286,9 +286,8 @@ bool Player::OnWater() const {
 
 void Player::RpcEmoticon(int, const RpcInfo&) {
     if (_type != UNIT_TYPE::USER) return;
-    NetworkView* view = GetView();
     Player* local = ObjectManager::GetPlayer();
-    if (!IsMineView(view) || !local || _playType == PLAY_TYPE::ZOMBIE) return;
+    if (!IsOwnedHere() || !local || _playType == PLAY_TYPE::ZOMBIE) return;
     // An emote over a fresh kill counts once for that kill, however many follow.
     for (Unit* u : ObjectManager::FindDeadUnits(local->GetID())) {
         auto* victim = dynamic_cast<Player*>(u);
