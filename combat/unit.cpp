@@ -95,6 +95,12 @@ void Unit::InitDropList() {
 
 void Unit::ResetCount() {
     _killPlayer = _killZombie = _killSpecial = _chickenCount = _zombieTamingCount = 0;
+    ObjectManager::PointsChanged();
+}
+
+void Unit::AddCarryCount(int count) {
+    _chickenCount += count;
+    ObjectManager::PointsChanged();
 }
 
 // ---------------------------------------------------------------- body
@@ -243,6 +249,7 @@ void Unit::AddKillSpecialCount(int count) {
 }
 
 void Unit::ResetPoint() {
+    ObjectManager::PointsChanged();
     const int p = GetCurrentPoint();
     if (p - _lastSendPoint > 0 && ObjectManager::GetPlayer() == this)
         MatchReports::Mission(MISSION_TYPE::POINT, static_cast<float>(p - _lastSendPoint));
@@ -347,7 +354,7 @@ void Unit::RpcInit(int killP, int killZ, int killS, int carryC, int weaponId, in
     AddKillPlayerCount(killP);
     AddKillZombieCount(killZ);
     AddKillSpecialCount(killS);
-    _chickenCount += carryC;
+    AddCarryCount(carryC);
     if (status >= static_cast<int>(UNIT_STATUS::READY) &&
         status <= static_cast<int>(UNIT_STATUS::NULL_))
         _status = static_cast<UNIT_STATUS>(status);

@@ -118,7 +118,7 @@ public:
     void AddKillPlayerCount(int count);
     void AddKillZombieCount(int count);
     void AddKillSpecialCount(int count);
-    void AddCarryCount(int count) { _chickenCount += count; }
+    void AddCarryCount(int count);
     void AddZombieTamingCount(int count) { _zombieTamingCount += count; }
 
     // ---- remote calls, as their receivers run them ----

@@ -16,6 +16,7 @@
 #include "match/team_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "world/ai_player.h"
 #include "world/chicken_zone.h"
 #include "world/drop_box.h"
@@ -100,11 +101,15 @@ void ObjectManager::RemoveUnit(Unit* unit) {
 }
 
 void ObjectManager::AddPlayer(Player* p) {
-    if (p) S()._playerList.push_back(p);
+    if (!p) return;
+    S()._playerList.push_back(p);
+    PointsChanged();
 }
 
 void ObjectManager::RemovePlayer(Player* p) {
-    if (p) Erase(S()._playerList, p);
+    if (!p) return;
+    Erase(S()._playerList, p);
+    PointsChanged();
 }
 
 void ObjectManager::AddAI(AIPlayer* ai) {
@@ -356,8 +361,17 @@ int ObjectManager::GetBonusGoldRate(int killerId) {
     return p ? p->GetBonusGoldDropRate() : 0;
 }
 
+void ObjectManager::PointsChanged() {
+    S()._topPlayerFrame = -1;
+}
+
 Player* ObjectManager::GetTopPlayer() {
     if (PlayManager::GetMode() == PLAY_MODE::TEAM_POINT) return nullptr;
+    // Every player asks every frame (for the crown): worked out once a
+    // frame, and again after any change of points.
+    RegistryState& s = S();
+    const int64_t frame = engine::Time::frameCount();
+    if (s._topPlayerFrame == frame) return s._topPlayer;
     Player* top = nullptr;
     int best = 0;
     for (Player* p : S()._playerList) {
@@ -369,6 +383,8 @@ Player* ObjectManager::GetTopPlayer() {
             best = points;
         }
     }
+    s._topPlayer = top;
+    s._topPlayerFrame = frame;
     return top;
 }
 

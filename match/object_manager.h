@@ -128,6 +128,8 @@ public:
     // The human with the most points of at least TOP_PLAYER_POINT (first in
     // list order on a tie); never in the two-team mode.
     static Player* GetTopPlayer();
+    // A unit's points changed (the top player is worked out again).
+    static void PointsChanged();
     static engine::GameObject* GetRevengeTarget();
     static std::vector<Unit*> FindTargets(const glm::vec3& position, float radius);
     static std::vector<Unit*> FindDeadUnits(int killerID);

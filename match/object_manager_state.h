@@ -2,6 +2,7 @@
 // ObjectManager's class-wide state, shared by the files it is split into.
 // Not for other code.
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct RegistryState {
     std::vector<LeaveZone*> _leaveZoneList;
     std::vector<Mine*> _mines;
     std::vector<Zombie*> _tamingZombies;
+    // The top player as last worked out, and the frame it was; -1: to do again.
+    Player* _topPlayer = nullptr;
+    int64_t _topPlayerFrame = -1;
 };
 
 namespace objreg {

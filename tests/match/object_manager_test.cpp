@@ -59,6 +59,7 @@ public:
         _killPlayer = players;
         _killZombie = zombies;
         _chickenCount = carried;
+        ObjectManager::PointsChanged();
     }
     void Team(int team) { _teamNumber = team; }
     void Name(std::string name) { _nickname = std::move(name); }
