@@ -6,9 +6,9 @@
 
 #include "combat/character_animation.h"
 #include "combat/character_animator_definition.h"
-#include "combat/rig_animator_definitions.h"
 #include "combat/main_camera.h"
 #include "combat/player.h"
+#include "combat/rig_animator_definitions.h"
 #include "foundation/data/data_manager.h"
 #include "foundation/util/event_receiver.h"
 #include "hud/hp_bar_ui.h"

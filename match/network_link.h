@@ -26,6 +26,7 @@ struct NetworkLink {
     std::string userIdsRoom;
     int32_t lastLocalActor = 0;
     int serviceHook = 0;  // 0: not hooked into the frame yet
+    int streamHook = 0;   // the state streams, after the late update
 
     // The current client's link.
     static NetworkLink& Get();

@@ -7,6 +7,7 @@
 #include "match/network_view.h"
 #include "match/play_manager.h"
 #include "match/profile_reads.h"
+#include "match/relay_events.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -30,6 +31,10 @@ void NetworkManager::Initialize() {
     if (link.serviceHook == 0)
         link.serviceHook =
             engine::Engine::Current().AddHook(engine::FramePhase::Input, &NetworkManager::Service);
+    if (link.streamHook == 0)
+        // After LateUpdate: what is streamed is this frame's final state.
+        link.streamHook = engine::Engine::Current().AddHook(engine::FramePhase::Render,
+                                                            &NetworkManager::SendStreams);
     if (_instance) return;
     NetworkManager* manager = engine::FindObjectOfType<NetworkManager>();
     if (!manager) {
@@ -456,6 +461,7 @@ void NetworkManager::OnConnectionLost(relay::DisconnectCause cause) {
 void NetworkManager::OnDisconnected() {
     OnRelayDisconnecttCallback cb = _relaydisconnectCallback;
     cb();
+    RelayEvents::Disconnected();
     engine::Log::Debug("disconnected from the relay");
 }
 
@@ -463,16 +469,19 @@ void NetworkManager::OnPlayerEntered(const relay::Player& player) {
     L().userIds[player.actor] = player.userId;
     OnPlayerConnectedback cb = _playerConnectedCallback;
     cb(player);
+    RelayEvents::PlayerEntered(player);
 }
 
 void NetworkManager::OnPlayerLeft(const relay::Player& player) {
     OnPlayerDisconnectedback cb = _playerDisconnectedCallback;
     cb(player);
+    RelayEvents::PlayerLeft(player);
 }
 
 void NetworkManager::OnMasterSwitched(const relay::Player& newMaster) {
     OnMasterClientSwitchedback cb = _masterclientSwitchedCallback;
     cb(newMaster);
+    RelayEvents::MasterSwitched(newMaster);
 }
 
 void NetworkManager::OnLeftRoom() {

@@ -141,6 +141,20 @@ public:
     static void SetMessageQueueRunning(bool running);
     static bool IsMessageQueueRunning();
 
+    // ---- state streams ----
+    // States a second the controlling client sends of each streamed object.
+    static constexpr float STREAM_RATE = 15.0f;
+
+    // ---- server time ----
+    // The relay's clock in milliseconds; it wraps at 2^32.
+    static uint32_t GetServerTimestamp();
+    // The same in seconds (0 .. 4294967.295).
+    static double GetServerTime();
+    // Seconds since a server time in seconds, across a wrap of the clock.
+    static double ServerSecondsSince(double then);
+    // The same from a given clock reading.
+    static double ServerSecondsBetween(uint32_t nowMs, double then);
+
     // ---- network objects ----
     // This client's object (destroyed when it leaves), built here at once.
     static engine::GameObject* Instantiate(const std::string& path, const glm::vec3& position,
@@ -205,6 +219,8 @@ public:
     void OnObjectDestroyed(const relay::NetworkObject& object) override;
     void OnOwnershipChanged(const relay::NetworkObject& object, int32_t previousOwner) override;
     void OnRpc(const relay::RpcCall& call) override;
+    void OnStream(const relay::NetworkObject& object, const relay::ValueArray& payload,
+                  int32_t sender) override;
 
     void OnDestroy() override;
 
@@ -212,6 +228,8 @@ private:
     static NetworkManager* Instance();
     static relay::Client* EnsureClient();
     static void Service();
+    // Sends the due state of every streamed object this client controls.
+    static void SendStreams();
     static void InvokeJoin(bool joined, int code);
     static void RememberPlayers();
     static void CreateRoomRequest(bool forFriends);

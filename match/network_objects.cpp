@@ -1,6 +1,8 @@
 // NetworkManager: the room's network objects as game objects, the calls
 // made through their views, the local player's view and the send helpers.
 
+#include <cmath>
+
 #include "match/match_character.h"
 #include "match/network_link.h"
 #include "match/network_manager.h"
@@ -8,6 +10,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/core/time.h"
 
 namespace {
 
@@ -67,6 +70,8 @@ void NetworkManager::OnObjectCreated(const relay::NetworkObject& object) {
     if (!view) view = built->AddComponent<NetworkView>();
     if (!view->IsBound()) view->Bind(object);
     L().views[object.viewId] = view;
+    // A late joiner's copy starts where the original was last streamed.
+    if (object.hasStream && !view->IsMine()) view->ReceiveStream(object.lastStream);
 }
 
 void NetworkManager::OnObjectDestroyed(const relay::NetworkObject& object) {
@@ -76,7 +81,48 @@ void NetworkManager::OnObjectDestroyed(const relay::NetworkObject& object) {
 }
 
 void NetworkManager::OnOwnershipChanged(const relay::NetworkObject& object, int32_t) {
-    if (NetworkView* view = FindView(object.viewId)) view->SetOwner(object.owner);
+    if (NetworkView* view = FindView(object.viewId)) view->ChangeOwner(object.owner);
+}
+
+void NetworkManager::OnStream(const relay::NetworkObject& object, const relay::ValueArray& payload,
+                              int32_t) {
+    // The relay forwards only the controlling client's stream.
+    NetworkView* view = FindView(object.viewId);
+    if (view && !view->IsMine()) view->ReceiveStream(payload);
+}
+
+void NetworkManager::SendStreams() {
+    relay::Client* c = GetClient();
+    if (!c || !InRoom()) return;
+    const double now = engine::Time::timeAsDouble();
+    relay::ValueArray payload;
+    for (const auto& [viewId, ref] : L().views) {
+        NetworkView* view = ref.get();
+        if (!view || !view->IsMine()) continue;
+        if (view->TakeStreamState(now, 1.0 / STREAM_RATE, payload)) c->SendStream(viewId, payload);
+    }
+}
+
+// ---------------------------------------------------------------- server time
+
+uint32_t NetworkManager::GetServerTimestamp() {
+    relay::Client* c = GetClient();
+    return c ? c->ServerTimestampMs() : 0;
+}
+
+double NetworkManager::GetServerTime() {
+    return GetServerTimestamp() / 1000.0;
+}
+
+double NetworkManager::ServerSecondsSince(double then) {
+    return ServerSecondsBetween(GetServerTimestamp(), then);
+}
+
+double NetworkManager::ServerSecondsBetween(uint32_t nowMs, double then) {
+    // In whole milliseconds, where unsigned subtraction carries the wrap.
+    const auto thenMs = static_cast<uint32_t>(static_cast<int64_t>(std::llround(then * 1000.0)));
+    const uint32_t elapsed = nowMs - thenMs;
+    return elapsed / 1000.0;
 }
 
 void NetworkManager::OnRpc(const relay::RpcCall& call) {
