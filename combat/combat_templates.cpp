@@ -203,6 +203,8 @@ void RegisterCombatTemplates() {
     });
     Resources::RegisterTemplate("Prefab/Effect/FX_Shield",
                                 [](GameObject& r) { BuildEffect(r, glm::vec3(2.0f)); });
+    Resources::RegisterTemplate("Prefab/Effect/Block",
+                                [](GameObject& r) { BuildEffect(r, glm::vec3(1.0f)); });
     Resources::RegisterTemplate("Prefab/Effect/HeadShot",
                                 [](GameObject& r) { BuildEffect(r, glm::vec3(0.4f)); });
     Resources::RegisterTemplate("Prefab/Effect/FX_Hit_Grenade",

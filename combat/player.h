@@ -154,6 +154,12 @@ public:
     void SetBombArea(bool on);
     // Unless already dead, tells every client of its death.
     void Die(int viewID, int weaponID);
+    // A hit on the local human player, on its own client only: nothing
+    // while protected (the block shows); at 0 HP the death goes out.
+    void Damage(float d, bool critical, int ownerID, int weaponID) override;
+    void Damage(float d, float range, glm::vec3 pos, int ownerID, int weaponID) override;
+    // The feedback of a blocked hit.
+    void BlockEffect();
 
     // ---- weapon slots ----
     void SetWeapon(int slot, const WeaponData* data, int ammo);

@@ -10,6 +10,7 @@
 #include "foundation/data/data_manager.h"
 #include "foundation/data/records/emoticon_data.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/sound/sound_manager.h"
 #include "match/network_manager.h"
 #include "match/network_view.h"
 #include "match/object_manager.h"
@@ -295,4 +296,34 @@ void Player::RpcEmoticon(int, const RpcInfo&) {
         victim->_emojiCounted = true;
         AchievementManager::Add(ACHIEVEMENT_TYPE::USE_EMOJI, 1);
     }
+}
+
+// ---------------------------------------------------------------- hits
+
+void Player::Damage(float d, float, glm::vec3, int ownerID, int weaponID) {
+    Damage(d, false, ownerID, weaponID);
+}
+
+void Player::Damage(float d, bool, int ownerID, int weaponID) {
+    // Only the victim's own client applies a hit to its own character.
+    if (PlayManager::IsGameOver() || !gameObject()->activeInHierarchy() || !IsOwnedHere() ||
+        _isLeave || !IsMe())
+        return;
+    if (_invincibilityTime > 0.0f) {
+        BlockEffect();
+        return;
+    }
+    Unit::Damage(d, false, ownerID, weaponID);
+    if (_currentHP <= 0.0f) {
+        Die(ownerID, weaponID);
+        return;
+    }
+    PlayHitSound();
+}
+
+void Player::BlockEffect() {
+    if (engine::GameObject* effect =
+            ResourceManager::Load("Prefab/Effect/Block", transform(), glm::vec3(0.0f, 2.0f, 0.0f)))
+        ResourceManager::ReleaseAtTime(effect, 1.0f);
+    SoundManager::PlayEffect(PAN_SOUND, transform()->position());
 }

@@ -374,3 +374,26 @@ TEST_F(Field, LeavingByShipStopsEverythingButTheTimer) {
 
 }  // namespace
 }  // namespace combattest
+
+namespace combattest {
+namespace {
+
+TEST_F(OfflineField, ProtectionBlocksHitsAndTheLastHitKills) {
+    TestPlayer* p = Spawn();
+    const float full = p->GetMaxHP();
+    p->SetInvincibilityTime(3.0f);
+    p->Damage(30.0f, false, 2, 2101);
+    p->Damage(30.0f, 5.0f, glm::vec3(0), 2, 2101);
+    EXPECT_EQ(p->GetCurrentHP(), full);
+    p->SetInvincibilityTime(0.0f);
+    p->Damage(30.0f, false, 2, 2101);
+    EXPECT_EQ(p->GetCurrentHP(), full - 30.0f);
+    p->Damage(-10.0f, false, 2, 2101);  // never heals
+    EXPECT_EQ(p->GetCurrentHP(), full - 30.0f);
+    p->Damage(full, false, 2, 2101);
+    EXPECT_EQ(p->GetStatus(), UNIT_STATUS::DIE);
+    EXPECT_EQ(p->GetKillerID(), 2);
+}
+
+}  // namespace
+}  // namespace combattest
