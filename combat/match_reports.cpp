@@ -4,17 +4,29 @@
 #include "hud/ingame_ui.h"
 #include "hud/mission_cell_ui.h"
 #include "hud/team_score_ui.h"
+#include "match/match_mission.h"
 #include "scenes/play_scene.h"
 
-// Panels not built yet (the zombie display, the message log, the rank and
-// team player lists, the minimap, the revive flow) are reached from here
-// once they exist; until then these reports have no reader.
+// Panels not built yet (the kill notices, the zombie display, the message
+// log, the team player lists, the minimap, the human display's refreshes,
+// the scene's revive flow) are reached from here once they exist; until
+// then those reports have no reader.
 
-void MatchReports::Mission(MISSION_TYPE, float) {}
+void MatchReports::Mission(MISSION_TYPE type, float value) {
+    // Kills, moves and points count while the human display is up; a heal
+    // whenever the mission cell exists.
+    const bool shown = type == MISSION_TYPE::HEAL ? IngameUI::GetMissionUI() != nullptr
+                                                  : IngameUI::GetMineUI() != nullptr;
+    if (shown) MatchMission::Current().AddValue(type, value);
+}
 
-void MatchReports::MissionWeaponKill(WEAPON_DETAIL) {}
+void MatchReports::MissionWeaponKill(WEAPON_DETAIL weapon) {
+    if (IngameUI::GetMissionUI()) MatchMission::Current().AddWeaponValue(weapon, 1.0f);
+}
 
-void MatchReports::MissionKillTop(Player&) {}
+void MatchReports::MissionKillTop(Player& victim) {
+    if (IngameUI::GetMissionUI()) MatchMission::Current().AddKillTop(&victim);
+}
 
 void MatchReports::KillNotification(int) {}
 
@@ -52,7 +64,3 @@ void MatchReports::ShowMatchDisplays() {}
 void MatchReports::UIReset() {}
 
 void MatchReports::Revive() {}
-
-bool MatchReports::UseInventory(Player& player, INVENTORY inven) {
-    return player.UseInventory(inven);
-}

@@ -51,7 +51,4 @@ public:
     static void UIReset();
     // The local player's death has played out: the revive or end flow.
     static void Revive();
-
-    // The local player uses an item from the display.
-    static bool UseInventory(Player& player, INVENTORY inven);
 };

@@ -25,6 +25,7 @@
 #include "combat/movement_rules.h"
 #include "combat/player_stats.h"
 #include "combat/unit.h"
+#include "match/match_character.h"
 #include "match/network_stream.h"
 #include "match/weapon_inventory.h"
 #include "platform/core/sequence.h"
@@ -40,7 +41,7 @@ namespace relay {
 struct Player;
 }
 
-class Player : public Unit, public NetworkObserved {
+class Player : public Unit, public NetworkObserved, public MatchCharacter {
 public:
     static constexpr float MAX_BOOST_TIME = 100.0f;
     static constexpr const char* PAN_SOUND = "Sound/fryingpan";
@@ -55,8 +56,6 @@ public:
     static constexpr float MAX_AMMO_RATE = 5.0f;
     static constexpr float CHICKEN_SPEEED = 4.0f;
     static constexpr int MAX_WEAPON_SLOT = 2;
-    static constexpr int SUB_WEAPON_SLOT = 0;
-    static constexpr int MAIN_WEAPON_SLOT = 1;
     static constexpr float DEFAULT_SCOPE = 1.0f;
     // The weapon a spawn without a usable handgun starts with.
     static constexpr int DEFAULT_WEAPON_ID = 2101;
@@ -80,7 +79,7 @@ public:
 
     // ---- who it is ----
     // The owner's relay player id (0 without a view); bots answer their id.
-    virtual int GetID() const;
+    int GetID() const override;
     TEAM GetTeam() const { return _team; }
     const std::string& GetNickName() const { return _nickname; }
     PLAY_TYPE GetPlayType() const { return _playType; }
@@ -95,8 +94,28 @@ public:
     // Zombie form: what decides body, stats and tuning values.
     bool IsZombieForm() const { return _isZombie || _playType == PLAY_TYPE::ZOMBIE; }
     bool IsLeave() const { return _isLeave; }
-    bool IsEnd() const { return _isEnd; }
+    bool IsEnd() const override { return _isEnd; }
     void SetEnd(bool end) { _isEnd = end; }
+
+    // ---- the match rules' view (MatchCharacter) ----
+    engine::GameObject* GetCharacterObject() const override { return gameObject(); }
+    NetworkView* GetView() const override { return Unit::GetView(); }
+    UNIT_TYPE GetUnitType() const override { return Unit::GetUnitType(); }
+    std::string GetNickname() const override { return _nickname; }
+    bool IsDestroy() const override { return Unit::IsDestroy(); }
+    int GetTeamNumber() const override { return Unit::GetTeamNumber(); }
+    UNIT_STATUS GetStatus() const override { return Unit::GetStatus(); }
+    float GetCurrentHP() const override { return Unit::GetCurrentHP(); }
+    void SetCurrentHP(float hp) override { Unit::SetCurrentHP(hp); }
+    int GetKillPlayerCount() const override { return Unit::GetKillPlayerCount(); }
+    int GetKillZombieCount() const override { return Unit::GetKillZombieCount(); }
+    int GetKillSpecialCount() const override { return Unit::GetKillSpecialCount(); }
+    int GetCarryCount() const override { return Unit::GetCarryCount(); }
+    void AddKillPlayerCount(int count) override { Unit::AddKillPlayerCount(count); }
+    void AddKillZombieCount(int count) override { Unit::AddKillZombieCount(count); }
+    void AddKillSpecialCount(int count) override { Unit::AddKillSpecialCount(count); }
+    void AddCarryCount(int count) override { Unit::AddCarryCount(count); }
+    void InitShadow(int teamNumber) override { Unit::InitShadow(teamNumber); }
 
     // ---- protection ----
     bool IsInvincibility() const { return _invincibilityTime > 0.0f; }
@@ -129,7 +148,7 @@ public:
     void SetTeam(TEAM team);
     void SetWeaponID(int weaponID);
     void InitNicknameUI();
-    void InitNicknameUI(int teamNumber, int myTeamNumber);
+    void InitNicknameUI(int teamNumber, int myTeamNumber) override;
     void SetArrow(bool enable, const glm::vec3& dist);
     // Boards the ship: from now on only the leave timer runs.
     void CharaceterLeave(LeaveZone* leaveZone);
@@ -164,29 +183,29 @@ public:
     // ---- weapon slots ----
     void SetWeapon(int slot, const WeaponData* data, int ammo);
     void SetWeapon(int slot, const WeaponData* data);
-    void RemoveWeapon(int slot);
+    void RemoveWeapon(int slot) override;
     // Null beyond the slots or for a slot never written.
     const WeaponInventory* GetWeapon(int slot) const;
     const WeaponInventory* GetMountedWeapon() const { return GetWeapon(_mountedWeaponSlot); }
-    const WeaponInventory* GetMainWeapon() const { return GetWeapon(MAIN_WEAPON_SLOT); }
+    const WeaponInventory* GetMainWeapon() const override { return GetWeapon(MAIN_WEAPON_SLOT); }
     const WeaponData* GetMainWeaponData() const;
     bool CheckEmptyMainWeaponSlot() const { return !GetMainWeaponData(); }
-    int GetMountWeaponSlot() const { return _mountedWeaponSlot; }
+    int GetMountWeaponSlot() const override { return _mountedWeaponSlot; }
     int GetMountWeaponAni() const;
     engine::GameObject* GetWeaponModel() const { return _weapon.get(); }
-    void MountWeapon(int slot);
+    void MountWeapon(int slot) override;
     void MountWeapon(const WeaponData* weapon);
     // Mirror of the owner's mount on another client.
     void MountWeaponID(int id);
-    void PickupWeapon(const WeaponData* weapon, int ammo);
+    void PickupWeapon(const WeaponData* weapon, int ammo) override;
     virtual void EquipSkinWeapon();
 
     // ---- inventory ----
     int GetInventory(INVENTORY inven) const;
     void AddInventory(INVENTORY inven, int count);
-    const std::map<INVENTORY, int>& GetAllInventory() const { return _inventories; }
+    const std::map<INVENTORY, int>* GetAllInventory() const override { return &_inventories; }
     void SetInventory(const std::map<INVENTORY, int>& inventories);
-    void ReleaseInventory() { _inventories.clear(); }
+    void ReleaseInventory() override { _inventories.clear(); }
     // Uses one held item: a heal pack heals, a drink boosts, a bandage
     // starts its slow heal. False when none is held.
     bool UseInventory(INVENTORY inven);

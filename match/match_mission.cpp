@@ -7,6 +7,7 @@
 #include "match/match_roster.h"
 #include "match/play_manager.h"
 #include "platform/core/engine_local.h"
+#include "profile/weapon_manager.h"
 
 namespace {
 
@@ -110,6 +111,21 @@ void MatchMission::ResetMissionData(const MissionData* data, float value) {
         }
     }
     Take(data, top, value);
+}
+
+void MatchMission::AddValue(MISSION_TYPE type, float value) {
+    if (_data && _data->_type == type) SetValue(_currentValue + value);
+}
+
+void MatchMission::AddWeaponValue(WEAPON_DETAIL type, float value) {
+    if (!_data || _data->_type != MISSION_TYPE::KILL_WEAPON) return;
+    const WeaponData* mounted = WeaponManager::GetMountedData(_data->_weapon);
+    if (mounted && mounted->_detail == type) SetValue(_currentValue + value);
+}
+
+void MatchMission::AddKillTop(const MatchCharacter* death) {
+    if (!_data || _data->_type != MISSION_TYPE::KILL_TOP || !death) return;
+    if (GetTarget() == death) SetValue(1.0f);
 }
 
 bool MatchMission::TargetGone() const {

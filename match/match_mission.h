@@ -5,8 +5,8 @@
 // with every match (PlayManager::New); the mission cell of the display
 // shows it and ticks it, and the rejoin snapshot saves and restores it.
 //
-// So far: drawing, progress, completion, the timers and the rejoin restore;
-// the progress reports of the characters join with them.
+// Drawing, progress (the characters report kills, moves, heals, points),
+// completion, the timers and the rejoin restore.
 
 #include "foundation/data/records/mission_data.h"
 #include "platform/core/game_object.h"
@@ -37,6 +37,13 @@ public:
     // nothing. A top-player mission hunts whoever is on top now, or gives
     // way to a fresh mission when that is nobody else.
     void ResetMissionData(const MissionData* data, float value);
+    // Progress reports: adds to a running mission of that type.
+    void AddValue(MISSION_TYPE type, float value);
+    // A kill with a weapon of that class: adds to a running weapon mission
+    // whose class the profile's mounted weapon of it has.
+    void AddWeaponValue(WEAPON_DETAIL type, float value);
+    // That player was killed: a running top-player mission hunting them is done.
+    void AddKillTop(const MatchCharacter* death);
     // One frame: an IN top-player mission whose target is gone is abandoned
     // without reward; an OUT mission's wait runs down, then a new one is drawn.
     void Update(float deltaTime);

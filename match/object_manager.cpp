@@ -72,6 +72,7 @@ void ObjectManager::Awake() {
     FileScene();
     s.IsTreasure = false;
     s.IsStoker = false;
+    ServeRoster(true);
 }
 
 void ObjectManager::FileScene() {
@@ -83,7 +84,9 @@ void ObjectManager::FileScene() {
 
 void ObjectManager::OnDestroy() {
     RegistryState& s = S();
-    if (s._instance.get() == this) s._instance.reset();
+    if (s._instance.get() != this) return;
+    s._instance.reset();
+    ServeRoster(false);
 }
 
 ObjectManager* ObjectManager::Instance() {

@@ -191,6 +191,8 @@ private:
     engine::Ref<engine::AudioListener> _listener;
 
     void FileScene();
+    // Serves (or stops serving) the match rules' roster.
+    static void ServeRoster(bool on);
     static void ShowReticle(bool on);
     static void UpdateRings(const Player& player);
 };

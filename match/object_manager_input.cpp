@@ -129,7 +129,7 @@ void ObjectManager::UpdateRings(const Player& player) {
 
 bool ObjectManager::UseInventory(INVENTORY inven) {
     Player* p = GetPlayer();
-    return p && MatchReports::UseInventory(*p, inven);
+    return p && p->UseInventory(inven);
 }
 
 int ObjectManager::GetInventory(INVENTORY inven) {

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "foundation/types/game_enums.h"
+#include "match/match_roster.h"
 #include "platform/core/ref.h"
 
 class AIPlayer;
@@ -45,6 +47,8 @@ struct RegistryState {
     // The top player as last worked out, and the frame it was; -1: to do again.
     Player* _topPlayer = nullptr;
     int64_t _topPlayerFrame = -1;
+    // What the match rules see of the registry while it exists.
+    std::unique_ptr<MatchRoster> _roster;
 };
 
 namespace objreg {

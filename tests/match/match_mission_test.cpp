@@ -120,3 +120,31 @@ TEST_F(Mission, NothingToRestoreKeepsTheMissionAndModesWithoutMissionsDrawNone) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mission, ReportsCountOnlyTowardTheRunningMissionOfTheirKind) {
+    const MissionData* kill = DataManager::GetMissionData(1);
+    m().ResetMissionData(kill, 0.0f);
+    m().AddValue(MISSION_TYPE::MOVE, 400.0f);
+    m().AddValue(MISSION_TYPE::KILL_COUNT, 1.0f);
+    m().AddValue(MISSION_TYPE::KILL_COUNT, 1.0f);
+    EXPECT_EQ(m().GetValue(), 2.0f);
+    m().AddWeaponValue(WEAPON_DETAIL::AR, 1.0f);  // not a weapon mission
+    m().AddKillTop(local);                        // nor a top-player one
+    EXPECT_EQ(m().GetValue(), 2.0f);
+    m().AddValue(MISSION_TYPE::KILL_COUNT, 1.0f);
+    EXPECT_EQ(PlayManager::GetFood(), 100);
+
+    // A top-player mission is done by killing that very player.
+    auto* top = engine::GameObject::Create("Other")->AddComponent<FakeCharacter>();
+    auto* other = engine::GameObject::Create("Third")->AddComponent<FakeCharacter>();
+    roster.top = top;
+    m().ResetMissionData(DataManager::GetMissionData(27), 0.0f);
+    m().AddKillTop(other);
+    EXPECT_EQ(m().GetValue(), 0.0f);
+    m().AddKillTop(top);
+    EXPECT_EQ(PlayManager::GetFood(), 400);
+}
+
+}  // namespace
