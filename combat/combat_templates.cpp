@@ -15,7 +15,6 @@
 #include "hud/nickname_ui.h"
 #include "match/network_view.h"
 #include "platform/anim/animator.h"
-#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
@@ -166,7 +165,6 @@ void BuildCameraRig(GameObject& root) {
     cam->SetTag("MainCamera");
     cam->transform()->SetLocalEulerAngles({50.0f, 0.0f, 0.0f});
     cam->AddComponent<engine::Camera>();
-    cam->AddComponent<engine::AudioListener>();
     rig->_cameraObject = cam;
 }
 

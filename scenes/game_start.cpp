@@ -1,5 +1,6 @@
 #include "scenes/game_start.h"
 
+#include "combat/combat_templates.h"
 #include "foundation/data/data_manager.h"
 #include "foundation/data/load_game_data.h"
 #include "foundation/options/option_manager.h"
@@ -24,6 +25,7 @@ bool LoadGame(std::string* error) {
     RegisterPopupTemplates();
     RegisterLobbyInterface();
     RegisterProfileTemplates();
+    RegisterCombatTemplates();
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 // Loads the string table and every design table, then registers the
-// templates of the popups, the profile windows and the lobby. False, with
+// templates of the popups, the profile windows, the lobby and the characters. False, with
 // *error naming the file and the fault, when the data does not load.
 bool LoadGame(std::string* error);
 

@@ -1,0 +1,290 @@
+// Real characters on several whole game clients: moving and its copies,
+// the camera, who may change a player's state, a death's credit, spawn
+// protection, the weapon mirror and the late joiner's team.
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include <glm/geometric.hpp>
+
+#include "combat/main_camera.h"
+#include "foundation/data/data_manager.h"
+#include "match/match_protocol.h"
+#include "match/team_manager.h"
+#include "platform/physics/character_controller.h"
+#include "tests/combat/character_world.h"
+#include "tests/support/engine_harness.h"
+
+namespace combattest {
+namespace {
+
+constexpr size_t A = 0, B = 1, C = 2;
+
+float Gap(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(a - b);
+}
+
+glm::vec3 At(CharacterWorld<2>& w, size_t client, Player* p) {
+    return w.In(client, [&] { return p->transform()->position(); });
+}
+
+TEST(Characters, ACopyFollowsItsOwnerWithinOneStreamInterval) {
+    CharacterWorld<2> w;
+    ASSERT_TRUE(w.JoinAll());
+    ASSERT_TRUE(w.SpawnAll());
+    Player* copyOfA = w.Copy(B, A);
+    ASSERT_NE(copyOfA, nullptr);
+    ASSERT_NE(copyOfA, w.mine[A]);
+
+    bool copyWalked = false;
+    for (int i = 0; i < 60; ++i) {
+        w.In(A, [] { ObjectManager::PlayerMove({0, 0, 1}, 0.0f); });
+        w.rig.Step();
+        copyWalked |= w.In(B, [&] { return copyOfA->GetStatus() == UNIT_STATUS::MOVE; });
+    }
+    const glm::vec3 stop = At(w, A, w.mine[A]);
+    EXPECT_GT(Gap(stop, glm::vec3(0)), 5.0f);  // A walked
+    EXPECT_TRUE(copyWalked);                   // and B saw it walk
+
+    // A stops: within one stream interval (and the relay's delivery) B's
+    // copy stands where A stands.
+    const int interval = static_cast<int>(60.0f / NetworkManager::STREAM_RATE);
+    const int delivery = 2;
+    int frames = 0;
+    while (Gap(At(w, B, copyOfA), stop) > 1e-3f && frames < 60) {
+        w.rig.Step();
+        ++frames;
+    }
+    EXPECT_LE(frames, interval + delivery);
+    w.rig.Step(3);
+    EXPECT_LT(Gap(At(w, B, copyOfA), stop), 1e-3f);
+    w.In(B, [&] {
+        EXPECT_EQ(copyOfA->GetStatus(), UNIT_STATUS::IDLE);
+        // The copy was placed by the stream; its controller never walked.
+        EXPECT_EQ(copyOfA->_controller->velocity(), glm::vec3(0.0f));
+    });
+}
+
+TEST(Characters, TheCameraComesInFrontOfAWall) {
+    CharacterWorld<2> w;
+    ASSERT_TRUE(w.JoinAll());
+    ASSERT_TRUE(w.SpawnAll());
+    auto length = [&] {
+        return w.In(A, [] {
+            return glm::length(ObjectManager::GetMainCamera()->GetTransform()->localPosition());
+        });
+    };
+    const float rest = length();
+    w.In(A, [] {
+        engine::GameObject* wall = engine::GameObject::Create("Wall");
+        wall->transform()->SetPosition({0.0f, 5.0f, -2.25f});
+        wall->AddComponent<engine::BoxCollider>()->SetSize({30.0f, 10.0f, 0.5f});
+    });
+    for (int i = 0; i < 180; ++i) {
+        w.In(A, [] { ObjectManager::PlayerMove({0, 0, 0}, 0.0f); });
+        w.rig.Step();
+    }
+    EXPECT_LT(length(), rest - 2.0f);
+    // B's camera has no wall behind B.
+    EXPECT_NEAR(w.In(B,
+                     [] {
+                         return glm::length(
+                             ObjectManager::GetMainCamera()->GetTransform()->localPosition());
+                     }),
+                rest, 1e-3f);
+}
+
+TEST(Characters, ForgedStateCallsOnAPlayerAreIgnoredOnEveryClient) {
+    CharacterWorld<3> w;
+    ASSERT_TRUE(w.JoinAll());
+    ASSERT_TRUE(w.SpawnAll());
+    const int32_t actorB = w.Actor(B);
+    // B, through its copy of A's character, claims A died, revived as a
+    // zombie, got protection, a snapshot and was hidden.
+    Player* aOnB = w.Copy(B, A);
+    w.In(B, [&] {
+        NetworkView* v = aOnB->GetView();
+        EXPECT_TRUE(v->RPC(rpc::RpcDie, relay::RpcTarget::All(), actorB, int32_t{2101}));
+        EXPECT_TRUE(v->RPC(rpc::RpcRevive, relay::RpcTarget::All(), true));
+        EXPECT_TRUE(v->RPC(rpc::RPCInvincibilityTime, relay::RpcTarget::All(), 9.0f));
+        EXPECT_TRUE(v->RPC(rpc::RpcInit, relay::RpcTarget::All(), int32_t{9}, int32_t{9},
+                           int32_t{9}, int32_t{9}, int32_t{2101},
+                           static_cast<int32_t>(UNIT_STATUS::DIE), int32_t{2}, false));
+        EXPECT_TRUE(v->RPC(rpc::RpcActive, relay::RpcTarget::All(), false));
+    });
+    w.rig.Step(10);
+    for (size_t i : {A, B, C}) {
+        Player* a = w.Copy(i, A);
+        w.In(i, [&] {
+            EXPECT_TRUE(a->IsLive()) << i;
+            EXPECT_FALSE(a->_isZombie) << i;
+            EXPECT_EQ(a->GetInvincibilityTime(), 0.0f) << i;
+            EXPECT_EQ(a->GetKillPlayerCount(), 0) << i;
+            EXPECT_TRUE(a->gameObject()->activeSelf()) << i;
+        });
+    }
+
+    // A's own claims stand, its protection kept within 10 s.
+    w.In(A, [&] {
+        w.mine[A]->GetView()->RPC(rpc::RPCInvincibilityTime, relay::RpcTarget::All(), 60.0f);
+    });
+    w.rig.Step(3);
+    for (size_t i : {A, B, C}) {
+        Player* a = w.Copy(i, A);
+        EXPECT_NEAR(w.In(i, [&] { return a->GetInvincibilityTime(); }), 10.0f, 0.2f) << i;
+    }
+
+    // A team number comes from the player's owner or the master (A made
+    // the room), not from a third client.
+    Player* bOnC = w.Copy(C, B);
+    w.In(C, [&] { bOnC->GetView()->RPC(rpc::RpcTeamNumber, relay::RpcTarget::All(), int32_t{2}); });
+    w.rig.Step(5);
+    Player* bOnA = w.Copy(A, B);
+    EXPECT_EQ(w.In(A, [&] { return bOnA->GetTeamNumber(); }), 0);
+    w.In(A, [&] { bOnA->GetView()->RPC(rpc::RpcTeamNumber, relay::RpcTarget::All(), int32_t{1}); });
+    w.rig.Step(5);
+    for (size_t i : {A, B, C}) {
+        Player* b = w.Copy(i, B);
+        EXPECT_EQ(w.In(i, [&] { return b->GetTeamNumber(); }), 1) << i;
+    }
+}
+
+TEST(Characters, ARealDeathIsCreditedOnceOnEveryClient) {
+    CharacterWorld<3> w;
+    ASSERT_TRUE(w.JoinAll());
+    ASSERT_TRUE(w.SpawnAll());
+    const int32_t actorA = w.Actor(A), actorB = w.Actor(B), actorC = w.Actor(C);
+    const WeaponData* rifle =
+        w.In(B, [] { return DataManager::GetBaseWeaponData(WEAPON_DETAIL::AR); });
+    ASSERT_NE(rifle, nullptr);
+    const int32_t rifleId = rifle->_id;
+
+    // B's shot lands: B's client tells A's, which applies it and announces the death.
+    Player* aOnB = w.Copy(B, A);
+    w.In(B, [&] { NetworkManager::SendHit(aOnB, 1000.0f, false, actorB, rifleId); });
+    std::array<Player*, 3> aOn{w.Copy(A, A), w.Copy(B, A), w.Copy(C, A)};
+    ASSERT_TRUE(w.rig.StepUntil(
+        [&] {
+            for (size_t i : {A, B, C})
+                if (w.In(i, [&] { return aOn[i]->IsLive(); })) return false;
+            return true;
+        },
+        30));
+    // A second death call (from the owner, naming another killer) changes nothing.
+    w.In(A, [&] {
+        w.mine[A]->GetView()->RPC(rpc::RpcDie, relay::RpcTarget::All(), actorC, int32_t{2101});
+    });
+    w.rig.Step(30);
+    for (size_t i : {A, B, C}) {
+        w.In(i, [&] {
+            Player* a = ObjectManager::FindPlayer(actorA);
+            EXPECT_EQ(a->GetKillerID(), actorB) << i;
+            EXPECT_EQ(a->GetKillerWeapon(), DataManager::GetWeaponData(rifleId)) << i;
+            EXPECT_EQ(ObjectManager::FindPlayer(actorB)->GetKillPlayerCount(), 1) << i;
+            EXPECT_EQ(ObjectManager::FindPlayer(actorC)->GetKillPlayerCount(), 0) << i;
+        });
+    }
+}
+
+TEST(Characters, SpawnProtectionHoldsStillAndBlocksHits) {
+    CharacterWorld<2> w;
+    ASSERT_TRUE(w.JoinAll());
+    ASSERT_TRUE(w.SpawnAll());
+    const int32_t actorB = w.Actor(B);
+    w.In(A, [] { ObjectManager::Rebirth(); });
+    w.rig.Step(3);
+    Player* aOnB = w.Copy(B, A);
+    EXPECT_NEAR(w.In(A, [&] { return w.mine[A]->GetInvincibilityTime(); }), 10.0f, 0.1f);
+    EXPECT_NEAR(w.In(B, [&] { return aOnB->GetInvincibilityTime(); }), 10.0f, 0.1f);
+
+    const glm::vec3 start = At(w, A, w.mine[A]);
+    const float full = w.In(A, [&] { return w.mine[A]->GetCurrentHP(); });
+    w.In(B, [&] { NetworkManager::SendHit(aOnB, 30.0f, false, actorB, 2101); });
+    // More than 5 s left: the stick does nothing.
+    for (int i = 0; i < 240; ++i) {
+        w.In(A, [] { ObjectManager::PlayerMove({0, 0, 1}, 0.0f); });
+        w.rig.Step();
+    }
+    EXPECT_LT(Gap(At(w, A, w.mine[A]), start), 1e-3f);
+    EXPECT_EQ(w.In(A, [&] { return w.mine[A]->GetCurrentHP(); }), full);
+    // At 5 s it walks.
+    for (int i = 0; i < 90; ++i) {
+        w.In(A, [] { ObjectManager::PlayerMove({0, 0, 1}, 0.0f); });
+        w.rig.Step();
+    }
+    EXPECT_GT(Gap(At(w, A, w.mine[A]), start), 1.0f);
+    // Once it is over, hits land.
+    ASSERT_TRUE(w.rig.StepUntil(
+        [&] { return !w.In(A, [&] { return w.mine[A]->IsInvincibility(); }); }, 400));
+    w.In(B, [&] { NetworkManager::SendHit(aOnB, 30.0f, false, actorB, 2101); });
+    w.rig.Step(5);
+    EXPECT_EQ(w.In(A, [&] { return w.mine[A]->GetCurrentHP(); }), full - 30.0f);
+}
+
+TEST(Characters, AHumanInTheTwoTeamModeIsProtectedForThreeSeconds) {
+    CharacterWorld<2> w({}, PLAY_MODE::TEAM_POINT);
+    ASSERT_TRUE(w.JoinAll());
+    ASSERT_TRUE(w.SpawnAll());
+    w.In(A, [] { ObjectManager::Rebirth(); });
+    w.rig.Step(3);
+    EXPECT_NEAR(w.In(A, [&] { return w.mine[A]->GetInvincibilityTime(); }), 3.0f, 0.1f);
+    EXPECT_NEAR(w.In(B, [&] { return w.Copy(B, A)->GetInvincibilityTime(); }), 3.0f, 0.1f);
+    EXPECT_TRUE(w.In(A, [&] { return w.mine[A]->IsContol(); }));
+}
+
+TEST(Characters, TheOthersHearOfAMountOnlyWhenTheWeaponChanges) {
+    CharacterWorld<2> w;
+    ASSERT_TRUE(w.JoinAll());
+    ASSERT_TRUE(w.SpawnAll());
+    w.rig.Step(10);
+    testsupport::LogCapture log;
+    w.rig.Step(60);
+    EXPECT_EQ(log.Count("Mounted Weapon ID"), 0u);  // nothing sent again frame by frame
+
+    const WeaponData* rifle =
+        w.In(A, [] { return DataManager::GetBaseWeaponData(WEAPON_DETAIL::AR); });
+    w.In(A, [&] { w.mine[A]->PickupWeapon(rifle, 30); });
+    w.rig.Step(10);
+    EXPECT_EQ(log.Count("Mounted Weapon ID(1) " + rifle->_name), 1u);
+    Player* aOnB = w.Copy(B, A);
+    w.In(B, [&] {
+        ASSERT_NE(aOnB->GetMainWeaponData(), nullptr);
+        EXPECT_EQ(aOnB->GetMainWeaponData()->_id, rifle->_id);  // each client has its own records
+        EXPECT_EQ(aOnB->GetMountWeaponSlot(), Player::MAIN_WEAPON_SLOT);
+        EXPECT_NE(aOnB->GetWeaponModel(), nullptr);
+    });
+}
+
+TEST(Characters, ALateJoinerAfterTheDealGetsTheSmallerTeam) {
+    CharacterWorld<3> w({}, PLAY_MODE::TEAM_POINT);
+    w.Join(A);
+    ASSERT_TRUE(w.rig.StepUntil([&] { return w.joined[A]; }));
+    w.Join(B);
+    ASSERT_TRUE(w.rig.StepUntil([&] { return w.joined[B]; }));
+    w.Spawn(A, {0, 0, 0});
+    w.Spawn(B, {6, 0, 0});
+    ASSERT_TRUE(w.rig.StepUntil([&] { return w.Copy(A, B) != nullptr; }));
+    // A, the master, deals: A blue, B red.
+    Player* bOnA = w.Copy(A, B);
+    w.In(A, [&] {
+        TeamManager::SetStart(true);
+        w.mine[A]->GetView()->RPC(rpc::RpcTeamNumber, relay::RpcTarget::All(), int32_t{1});
+        bOnA->GetView()->RPC(rpc::RpcTeamNumber, relay::RpcTarget::All(), int32_t{2});
+    });
+    w.rig.Step(5);
+    ASSERT_EQ(w.In(B, [&] { return w.mine[B]->GetTeamNumber(); }), 2);
+
+    w.Join(C);
+    ASSERT_TRUE(w.rig.StepUntil([&] { return w.joined[C]; }));
+    w.Spawn(C, {12, 0, 0});
+    ASSERT_TRUE(w.rig.StepUntil(
+        [&] { return w.In(C, [&] { return w.mine[C]->GetTeamNumber(); }) != 0; }, 30));
+    EXPECT_EQ(w.In(C, [&] { return w.mine[C]->GetTeamNumber(); }), 1);
+    Player* cOnA = w.Copy(A, C);
+    EXPECT_EQ(w.In(A, [&] { return cOnA->GetTeamNumber(); }), 1);
+    EXPECT_EQ(w.In(C, [] { return TeamManager::GetTeam(); }), 1);
+}
+
+}  // namespace
+}  // namespace combattest
