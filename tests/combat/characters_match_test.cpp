@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -15,6 +16,7 @@
 #include "platform/physics/character_controller.h"
 #include "tests/combat/character_world.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/state_hash.h"
 
 namespace combattest {
 namespace {
@@ -284,6 +286,45 @@ TEST(Characters, ALateJoinerAfterTheDealGetsTheSmallerTeam) {
     Player* cOnA = w.Copy(A, C);
     EXPECT_EQ(w.In(A, [&] { return cOnA->GetTeamNumber(); }), 1);
     EXPECT_EQ(w.In(C, [] { return TeamManager::GetTeam(); }), 1);
+}
+
+}  // namespace
+}  // namespace combattest
+
+namespace combattest {
+namespace {
+
+// Two clients walk and turn by a fixed script; A's hit lands on B midway.
+std::vector<uint64_t> Walk(uint64_t seed, float turn) {
+    testsupport::MatchRigOptions o;
+    o.seed = seed;
+    CharacterWorld<2> w(o);
+    EXPECT_TRUE(w.JoinAll());
+    EXPECT_TRUE(w.SpawnAll());
+    const int32_t actorA = w.Actor(A);
+    Player* bOnA = w.Copy(A, B);
+    std::vector<uint64_t> digests;
+    for (int round = 0; round < 180; ++round) {
+        w.In(A, [&] { ObjectManager::PlayerMove({0.3f, 0, 1}, turn); });
+        w.In(B, [&] { ObjectManager::PlayerMove({-1, 0, 0.5f}, -turn); });
+        if (round == 90)
+            w.In(A, [&] { NetworkManager::SendHit(bOnA, 25.0f, false, actorA, 2101); });
+        w.rig.Step();
+        for (size_t i : {A, B})
+            digests.push_back(w.In(i, [] { return testsupport::StateHash::OfCurrentClient(); }));
+    }
+    return digests;
+}
+
+TEST(Characters, TheSameSeedAndInputsGiveTheSameCharactersEveryFrame) {
+    const std::vector<uint64_t> first = Walk(3, 1.0f);
+    const std::vector<uint64_t> second = Walk(3, 1.0f);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "client " << i % 2 << " differs after round " << i / 2;
+    // The digest sees the characters: another turn rate gives another match.
+    const std::vector<uint64_t> other = Walk(3, 2.0f);
+    EXPECT_NE(other.back(), first.back());
 }
 
 }  // namespace

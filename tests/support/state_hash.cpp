@@ -1,5 +1,7 @@
 #include "tests/support/state_hash.h"
 
+#include "combat/player.h"
+#include "combat/unit.h"
 #include "match/match_character.h"
 #include "match/match_mission.h"
 #include "match/match_roster.h"
@@ -85,6 +87,22 @@ void StateHash::Collect() {
             Add(int64_t{m->GetKillSpecialCount()}).Add(int64_t{m->GetCarryCount()});
             if (engine::GameObject* body = m->GetCharacterObject())
                 Add(body->transform()->position());
+        }
+    }
+    // Every unit of the registry, in the order they registered.
+    for (const Unit* u : ObjectManager::GetUnitList()) {
+        if (!u) continue;
+        Add(int64_t{static_cast<int>(u->GetUnitType())});
+        Add(int64_t{static_cast<int>(u->GetStatus())}).Add(int64_t{u->GetTeamNumber()});
+        Add(u->GetCurrentHP()).Add(u->GetMaxHP()).Add(int64_t{u->GetPower()});
+        Add(int64_t{u->GetKillerID()}).Add(u->IsDrown());
+        Add(int64_t{u->GetKillPlayerCount()}).Add(int64_t{u->GetKillZombieCount()});
+        Add(int64_t{u->GetKillSpecialCount()}).Add(int64_t{u->GetCarryCount()});
+        Add(u->transform()->position()).Add(u->transform()->forward());
+        Add(u->gameObject()->activeSelf());
+        if (const auto* p = dynamic_cast<const Player*>(u)) {
+            Add(p->GetInvincibilityTime()).Add(int64_t{p->GetMountWeaponSlot()});
+            Add(int64_t{p->GetMountWeaponAni()}).Add(p->IsZombieForm());
         }
     }
     // Counters, clocks and scores.

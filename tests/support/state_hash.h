@@ -3,9 +3,10 @@
 // checks: two runs with the same seed and the same inputs must end with the
 // same digest on every client. It reads the current client (its engine's
 // scope): the relay room with its players and network objects, the
-// characters of the match roster, and the counters, clocks and scores of
-// the match managers. Relay user ids are left out: the backend makes them
-// up anew on every run.
+// characters of the match roster, every unit of the registry (status, HP,
+// team, killer, counters, placement, protection, weapon in hand), and the
+// counters, clocks and scores of the match managers. Relay user ids are left out: the backend makes
+// them up anew on every run.
 //
 // Extend Collect as the match grows (units, item boxes, zones ...); each
 // addition goes through the typed Add calls so the byte stream stays
