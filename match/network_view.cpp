@@ -138,12 +138,15 @@ void NetworkView::ReceiveStream(const relay::ValueArray& payload) {
 bool NetworkView::TakeStreamState(double now, double interval, relay::ValueArray& out) {
     NetworkObserved* observed = GetObserved();
     if (!observed || !IsBound()) return false;
-    const bool due = now >= nextStreamAt_;
+    // A tick that falls on a frame is due on it, however the two times round.
+    constexpr double kSlack = 1e-6;
+    const bool due = now + kSlack >= nextStreamAt_;
     if (!due && !observed->HasStreamChange()) return false;
     // A steady rate; after a pause the next tick counts from now. A state
     // sent early (come to rest) keeps the ticks where they were.
     if (due)
-        nextStreamAt_ = now >= nextStreamAt_ + interval ? now + interval : nextStreamAt_ + interval;
+        nextStreamAt_ =
+            now + kSlack >= nextStreamAt_ + interval ? now + interval : nextStreamAt_ + interval;
     out.clear();
     out.emplace_back(now);
     observed->OnStreamWrite(out);

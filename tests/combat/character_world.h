@@ -82,10 +82,12 @@ public:
             return p;
         });
     }
-    // Every client's player, seen everywhere.
+    // Every client's player, seen everywhere. Each starts a little above the
+    // ground and lands: a capsule spawned exactly touching the ground gets
+    // pushed out by amounts in the last bits that vary from run to run.
     bool SpawnAll() {
         for (size_t i = 0; i < N; ++i)
-            if (!Spawn(i, {static_cast<float>(i) * 6.0f, 0.0f, 0.0f})) return false;
+            if (!Spawn(i, {static_cast<float>(i) * 6.0f, 0.1f, 0.0f})) return false;
         return rig.StepUntil([&] {
             for (size_t i = 0; i < N; ++i)
                 if (In(i, [] { return ObjectManager::GetPlayerList().size(); }) != N) return false;
@@ -112,6 +114,9 @@ public:
 private:
     static testsupport::MatchRigOptions WithClients(testsupport::MatchRigOptions o) {
         o.clients = N;
+        // Frames run far faster than real time here, and the relay counts
+        // messages per real second: 15 states a game second would trip it.
+        o.limits.maxMessagesPerSecond = 1000000;
         return o;
     }
 };
