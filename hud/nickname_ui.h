@@ -6,9 +6,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/ui/text_effects.h"
 
 namespace engine {
-class Shadow;
 class Text;
 }  // namespace engine
 
