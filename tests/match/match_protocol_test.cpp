@@ -16,6 +16,8 @@
 #include "match/match_wide_receivers.h"
 #include "match/network_view.h"
 #include "platform/core/game_object.h"
+#include "platform/core/resources.h"
+#include "scenes/game_start.h"
 #include "tests/support/engine_harness.h"
 
 namespace {
@@ -133,21 +135,36 @@ TEST(MatchProtocol, TheDocumentedTableIsTheCodesTableInOrder) {
 
 // Every set of receivers the game registers on a view; each new kind of
 // networked object adds its own here.
+using Receivers = std::vector<std::pair<std::string, std::vector<relay::ValueType>>>;
 struct ReceiverSet {
     const char* name;
-    std::function<void(NetworkView&)> registerOn;
+    std::function<Receivers()> receivers;
 };
 
 TEST(MatchProtocol, EveryRegisteredReceiverTakesTheTablesArguments) {
-    testsupport::EngineHarness h;
+    testsupport::EngineHarness h{{.dataDir = ASHFALLOW_SHIPPED_DATA_DIR}};
+    std::string error;
+    ASSERT_TRUE(LoadGame(&error)) << error;
+    // A networked object made from its template: its view's receivers.
+    auto fromTemplate = [](const char* path) {
+        return [path] {
+            engine::GameObject* o =
+                engine::Instantiate(engine::Resources::Load<engine::Template>(path));
+            return o->GetComponent<NetworkView>()->Receivers();
+        };
+    };
     const ReceiverSet sets[] = {
-        {"match-wide", [](NetworkView& v) { MatchWideReceivers::Register(v); }},
+        {"match-wide",
+         [] {
+             auto* view = engine::GameObject::Create("match-wide")->AddComponent<NetworkView>();
+             MatchWideReceivers::Register(*view);
+             return view->Receivers();
+         }},
+        {"player", fromTemplate("Prefab/Player")},
     };
     for (const ReceiverSet& set : sets) {
         SCOPED_TRACE(set.name);
-        auto* view = engine::GameObject::Create(set.name)->AddComponent<NetworkView>();
-        set.registerOn(*view);
-        auto receivers = view->Receivers();
+        const Receivers receivers = set.receivers();
         EXPECT_FALSE(receivers.empty());
         for (const auto& [method, types] : receivers) {
             std::optional<RpcSpec> spec = MatchProtocol::Find(method);
