@@ -226,13 +226,15 @@ void ObjectManager::Rebirth() {
                                ? TEAM_INVINCIBILITY_TIME
                                : Player::INVINCIBILITY_TIME;
         p->SetInvincibilityTime(time);
-        if (NetworkView* view = p->GetView())
-            view->RPC(rpc::RPCInvincibilityTime, relay::RpcTarget::Others(), time);
+        if (NetworkView* own = p->GetView())
+            own->RPC(rpc::RPCInvincibilityTime, relay::RpcTarget::Others(), time);
         ShowReticle(true);
     }
     p->SetBombArea(false);
     MatchReports::ShowMatchDisplays();
-    if (NetworkView* view = p->GetView()) view->RPC(rpc::RpcActive, relay::RpcTarget::All(), true);
+    NetworkView* view = p->GetView();
+    // Outside a room (training) the character is shown here alone.
+    if (!view || !view->RPC(rpc::RpcActive, relay::RpcTarget::All(), true)) p->RpcActive(true);
 }
 
 void ObjectManager::Repos() {

@@ -71,9 +71,13 @@ public:
     }
     // Client i's own player at a place.
     Player* Spawn(size_t i, glm::vec3 at, PLAY_TYPE type = PLAY_TYPE::HUMAN) {
+        const int32_t handgun =
+            In(i, [] { return WeaponManager::GetMountedID(WEAPON_DETAIL::HG); });
+        return SpawnWith(i, at, {relay::Value(handgun), relay::Value(static_cast<int32_t>(type))});
+    }
+    // The same with the spawn data given.
+    Player* SpawnWith(size_t i, glm::vec3 at, const relay::ValueArray& data) {
         return In(i, [&]() -> Player* {
-            relay::ValueArray data{relay::Value(WeaponManager::GetMountedID(WEAPON_DETAIL::HG)),
-                                   relay::Value(static_cast<int32_t>(type))};
             engine::GameObject* o =
                 NetworkManager::Instantiate("Prefab/Player", at, glm::quat(1, 0, 0, 0), 0, data);
             Player* p = o ? o->GetComponent<Player>() : nullptr;

@@ -9,14 +9,19 @@
 
 #include <glm/geometric.hpp>
 
+#include <pugixml.hpp>
+
+#include "combat/combat_templates.h"
 #include "combat/main_camera.h"
 #include "foundation/data/data_manager.h"
 #include "match/match_protocol.h"
 #include "match/team_manager.h"
 #include "platform/physics/character_controller.h"
+#include "profile/achievement_manager.h"
 #include "tests/combat/character_world.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/state_hash.h"
+#include "world/ai_player.h"
 
 namespace combattest {
 namespace {
@@ -325,6 +330,115 @@ TEST(Characters, TheSameSeedAndInputsGiveTheSameCharactersEveryFrame) {
     // The digest sees the characters: another turn rate gives another match.
     const std::vector<uint64_t> other = Walk(3, 2.0f);
     EXPECT_NE(other.back(), first.back());
+}
+
+}  // namespace
+}  // namespace combattest
+
+namespace combattest {
+namespace {
+
+TEST(Characters, AStartWeaponIsTakenOnlyWhenItIsAHandgun) {
+    CharacterWorld<2> w;
+    ASSERT_TRUE(w.JoinAll());
+    const int32_t rifle =
+        w.In(A, [] { return DataManager::GetBaseWeaponData(WEAPON_DETAIL::AR)->_id; });
+    const int32_t pistol =
+        w.In(B, [] { return DataManager::GetBaseWeaponData(WEAPON_DETAIL::HG)->_id; });
+    w.SpawnWith(A, {0, 0.1f, 0}, {relay::Value(rifle), relay::Value(int32_t{0})});
+    w.SpawnWith(B, {6, 0.1f, 0}, {relay::Value(pistol), relay::Value(int32_t{0})});
+    ASSERT_TRUE(w.rig.StepUntil([&] { return w.Copy(A, B) && w.Copy(B, A); }));
+    w.rig.Step(3);
+    auto start = [&](size_t i, size_t of) {
+        Player* p = w.Copy(i, of);
+        return w.In(i, [&] { return p->GetWeapon(Player::SUB_WEAPON_SLOT)->_data->_id; });
+    };
+    for (size_t i : {A, B}) {
+        EXPECT_EQ(start(i, A), Player::DEFAULT_WEAPON_ID) << i;
+        EXPECT_EQ(start(i, B), pistol) << i;
+    }
+}
+
+TEST(Characters, ASnapshotAfterACopysFirstFrameMountsTheWeaponItNames) {
+    CharacterWorld<2> w;
+    ASSERT_TRUE(w.JoinAll());
+    ASSERT_TRUE(w.SpawnAll());
+    w.rig.Step(5);
+    const int32_t rifle =
+        w.In(A, [] { return DataManager::GetBaseWeaponData(WEAPON_DETAIL::AR)->_id; });
+    w.In(A, [&] {
+        w.mine[A]->GetView()->RPC(rpc::RpcInit, relay::RpcTarget::Others(), int32_t{1}, int32_t{0},
+                                  int32_t{0}, int32_t{0}, rifle,
+                                  static_cast<int32_t>(UNIT_STATUS::IDLE), int32_t{0}, true);
+    });
+    w.rig.Step(3);
+    Player* aOnB = w.Copy(B, A);
+    w.In(B, [&] {
+        EXPECT_EQ(aOnB->GetKillPlayerCount(), 1);
+        ASSERT_NE(aOnB->GetMainWeaponData(), nullptr);
+        EXPECT_EQ(aOnB->GetMainWeaponData()->_id, rifle);
+        EXPECT_EQ(aOnB->GetMountWeaponSlot(), Player::MAIN_WEAPON_SLOT);
+        EXPECT_NE(aOnB->GetWeaponModel(), nullptr);
+    });
+}
+
+// A bot killer gloats once in all, from the victim's client; an emote over
+// a fresh kill counts once toward the emote achievement.
+TEST(Characters, KillEmotesAreSentAndCountedOnce) {
+    CharacterWorld<2> w;
+    for (size_t i : {A, B})
+        w.In(i, [] {
+            engine::Resources::RegisterTemplate("Prefab/AIPlayer", [](engine::GameObject& r) {
+                BuildCharacter(r, [](engine::GameObject& o) { return o.AddComponent<AIPlayer>(); });
+            });
+        });
+    ASSERT_TRUE(w.JoinAll());
+    ASSERT_TRUE(w.SpawnAll());
+    const int32_t actorA = w.Actor(A);
+    w.In(A, [] {
+        NetworkManager::InstantiateRoomObject(
+            "Prefab/AIPlayer", {20, 0.1f, 0}, glm::quat(1, 0, 0, 0), 0,
+            {relay::Value(0.0), relay::Value(int32_t{-1}), relay::Value(int32_t{1})});
+    });
+    ASSERT_TRUE(w.rig.StepUntil([&] {
+        return w.In(A, [] { return ObjectManager::GetAIList().size(); }) == 1 &&
+               w.In(B, [] { return ObjectManager::GetAIList().size(); }) == 1;
+    }));
+    // Every client counts the emotes its copy of the bot receives.
+    std::array<std::vector<int32_t>, 2> emotes;
+    for (size_t i : {A, B})
+        w.In(i, [&] {
+            ObjectManager::GetAIList()[0]->GetView()->RegisterRpc<int32_t>(
+                rpc::RpcEmoticon,
+                [&emotes, i](int32_t id, const RpcInfo&) { emotes[i].push_back(id); });
+        });
+
+    // The bot kills B's player: B's client announces it and sends the emote.
+    w.In(B, [&] { w.mine[B]->Die(-1, 2101); });
+    w.rig.Step(10);
+    for (size_t i : {A, B}) {
+        ASSERT_EQ(emotes[i].size(), 1u) << i;
+        EXPECT_NE(w.In(i, [&] { return DataManager::GetEmoticonData(emotes[i][0]); }), nullptr);
+        EXPECT_EQ(w.In(i, [] { return ObjectManager::GetAIList()[0]->GetKillPlayerCount(); }), 1);
+    }
+
+    // B's player again, now by A's hand: A's emotes over it count once.
+    w.In(B, [&] { w.mine[B]->GetView()->RPC(rpc::RpcRevive, relay::RpcTarget::All(), false); });
+    w.In(A, [] {
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child("root");
+        root.append_child("achievement").append_attribute("id") = 11;  // the emote one
+        AchievementManager::Load(root);
+    });
+    w.rig.Step(3);
+    w.In(B, [&] { w.mine[B]->Die(actorA, 2101); });
+    w.rig.Step(5);
+    w.In(A, [] {
+        NetworkManager::SendEmoticon(1);
+        NetworkManager::SendEmoticon(2);
+    });
+    w.rig.Step(5);
+    EXPECT_EQ(w.In(A, [] { return AchievementManager::GetCount(); }), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "combat/character_animation.h"
 #include "combat/character_animator_definition.h"
 #include "combat/main_camera.h"
+#include "match/network_manager.h"
 #include "match/network_view.h"
 #include "platform/anim/animator.h"
 #include "platform/render/line_renderer.h"
@@ -393,6 +394,46 @@ TEST_F(OfflineField, ProtectionBlocksHitsAndTheLastHitKills) {
     p->Damage(full, false, 2, 2101);
     EXPECT_EQ(p->GetStatus(), UNIT_STATUS::DIE);
     EXPECT_EQ(p->GetKillerID(), 2);
+}
+
+}  // namespace
+}  // namespace combattest
+
+namespace combattest {
+namespace {
+
+// A human revived as a zombie plays as one: zombie hit points, speed and
+// heals, not the human values that leave it standing still.
+TEST_F(OfflineField, AZombieFormInHumanPlayTakesTheZombieValues) {
+    TestPlayer* p = Spawn();
+    EXPECT_EQ(p->GetPlayType(), PLAY_TYPE::HUMAN);
+    p->RpcRevive(true);
+    EXPECT_TRUE(p->IsZombieForm());
+    EXPECT_EQ(p->GetMaxHP(), 300.0f);
+    EXPECT_FLOAT_EQ(p->GetSpeedStat(), 7.5f);
+    EXPECT_EQ(p->stats()._zombieRecoveryHp, 3.0f);
+    EXPECT_EQ(p->GetWeaponData(), DataManager::GetWeaponData("Zombie_Melee"));
+    const glm::vec3 start = p->transform()->position();
+    for (int i = 0; i < 64; ++i) {
+        ObjectManager::PlayerMove({0, 0, 1}, 0.0f);
+        h.Step();
+    }
+    EXPECT_GT(glm::length(p->transform()->position() - start), 5.0f);
+}
+
+TEST_F(OfflineField, ADeathIsCreditedWithoutThisClientsView) {
+    engine::GameObject* k = engine::GameObject::Create("Killer");
+    relay::NetworkObject object;
+    object.viewId = 2001;
+    object.owner = 2;
+    k->AddComponent<NetworkView>()->Bind(object);
+    auto* killer = k->AddComponent<RoomlessKiller>();
+    TestPlayer* victim = Spawn();
+    NetworkManager::SetMaster(nullptr);
+    victim->RpcDie(2, 2101);
+    h.Step(5);
+    EXPECT_EQ(killer->GetKillPlayerCount(), 1);
+    EXPECT_TRUE(victim->IsDropped());
 }
 
 }  // namespace
