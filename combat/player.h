@@ -211,6 +211,10 @@ public:
     bool UseInventory(INVENTORY inven);
     // HP a heal of that kind would restore now, kept under the limits.
     float GetHpRecovery(INVENTORY t, float hpRecoveryRate, float limitHpRecoveryRate) const;
+    // The share of the maximum HP reached with the pending bandage heal
+    // plus `addHpRecovery`: at most 1; 0 with nothing pending or no maximum.
+    float GetHpRecoveryRate(float addHpRecovery) const;
+    float GetBoostTimeRate() const { return _boostTime / MAX_BOOST_TIME; }
 
     // ---- chicken ----
     bool HaveChicken() const { return _chicken.get() != nullptr; }
@@ -252,6 +256,9 @@ protected:
     void UpdateInvincibility();
     void UpdateFootSound();
     bool AcceptsStateCall(const RpcInfo& info) const override;
+    // Ends a running bandage heal and a drink boost.
+    void ReleaseHpRecovery() { _hpRecoveryTime = _hpRecovery = 0.0f; }
+    void ReleaseBoostRecovery() { _boostRecoveryTime = _boostTime = 0.0f; }
     void RegisterReceivers(NetworkView& view) override;
     // The spawn's handgun: a handgun-class record named by the spawn data,
     // else the default pistol.

@@ -210,6 +210,13 @@ float Player::GetHpRecovery(INVENTORY t, float rate, float limitRate) const {
     return c;
 }
 
+float Player::GetHpRecoveryRate(float addHpRecovery) const {
+    const float sum = _hpRecovery + addHpRecovery;
+    if (_maxHP <= 0.0f || sum == 0.0f) return 0.0f;
+    if (_currentHP + std::min(sum, _maxHP) > _maxHP) return 1.0f;
+    return (sum + _currentHP) / _maxHP;
+}
+
 bool Player::UseInventory(INVENTORY inven) {
     auto it = _inventories.find(inven);
     const InventoryData* record = DataManager::GetInventoryData(inven);

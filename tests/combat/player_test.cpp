@@ -438,3 +438,41 @@ TEST_F(OfflineField, ADeathIsCreditedWithoutThisClientsView) {
 
 }  // namespace
 }  // namespace combattest
+
+namespace combattest {
+namespace {
+
+TEST_F(OfflineField, HealsAndTheirPreview) {
+    TestPlayer* p = Spawn();
+    struct Case {
+        float hp, pending, extra, rate;
+    };
+    const Case cases[] = {
+        {50, 0, 0, 0.0f},     // nothing pending
+        {50, 10, 0, 0.6f},    // (10 + 50) / 100
+        {50, 10, 15, 0.75f},  // with the preview
+        {90, 10, 15, 1.0f},   // past the top: full
+        {100, 0, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        p->SetHP(c.hp, 100.0f);
+        p->SetHpRecovery(c.pending);
+        EXPECT_FLOAT_EQ(p->GetHpRecoveryRate(c.extra), c.rate) << c.hp << " " << c.pending;
+    }
+    // A heal pack restores its share of the maximum, up to its limit.
+    p->SetHP(60.0f, 100.0f);
+    p->SetHpRecovery(0.0f);
+    p->AddInventory(INVENTORY::HEAL, 5);
+    EXPECT_EQ(p->GetInventory(INVENTORY::HEAL), Player::MAX_HEAL_COUNT);
+    const InventoryData* heal = DataManager::GetInventoryData(INVENTORY::HEAL);
+    ASSERT_NE(heal, nullptr);
+    EXPECT_TRUE(p->UseInventory(INVENTORY::HEAL));
+    EXPECT_FLOAT_EQ(p->GetCurrentHP(),
+                    std::min(100.0f * heal->_limit, 60.0f + 100.0f * heal->_value));
+    EXPECT_EQ(p->GetInventory(INVENTORY::HEAL), Player::MAX_HEAL_COUNT - 1);
+    p->ReleaseInventory();
+    EXPECT_FALSE(p->UseInventory(INVENTORY::HEAL));
+}
+
+}  // namespace
+}  // namespace combattest
