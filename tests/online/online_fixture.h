@@ -31,11 +31,13 @@ inline testsupport::HarnessOptions ShippedData() {
     return o;
 }
 
-class OnlineTest : public ::testing::Test {
-protected:
-    OnlineTest() : h(ShippedData()) {}
+// One client and its backend.
+class World {
+public:
+    World() : h(ShippedData()) {}
 
-    void SetUp() override {
+    // The shipped data, the managers and a new player.
+    void Start() {
         services::ServiceEndpoints ep;
         ep.backendUrl = server.url();
         services::ServiceEndpoints::Set(ep);
@@ -96,6 +98,11 @@ protected:
 
     testsupport::TestBackend server;  // outlives the client's engine
     testsupport::EngineHarness h;
+};
+
+class OnlineTest : public ::testing::Test, public World {
+protected:
+    void SetUp() override { Start(); }
 };
 
 }  // namespace onlinetest
