@@ -13,7 +13,6 @@
 
 #include <fmt/format.h>
 
-#include "app/game/boot_scene.h"
 #include "app/game/embedded_services.h"
 #include "app/game/game_options.h"
 #include "platform/core/engine.h"
@@ -25,6 +24,7 @@
 #include "platform/render/window/game_window.h"
 #include "platform/services/service_endpoints.h"
 #include "scenes/game_start.h"
+#include "scenes/scenes.h"
 
 #ifndef ASHFALLOW_DEFAULT_DATA_DIR
 #define ASHFALLOW_DEFAULT_DATA_DIR "data"
@@ -112,8 +112,8 @@ int Run(const app::GameOptions& opt) {
         fmt::print(stderr, "ashfallow: the game data did not load: {}\n", dataError);
         return 1;
     }
-    app::RegisterBootScene();
-    engine::SceneManager::LoadScene(app::kFirstScene);
+    RegisterScenes();
+    engine::SceneManager::LoadScene(kFirstScene);
 
     // A window plays until it is closed, unless a frame count or a
     // screenshot ends the run.

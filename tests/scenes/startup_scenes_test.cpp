@@ -1,0 +1,226 @@
+// The program's road through its scenes: from "LogoScene" on a fresh
+// device to "LobbyScene", two devices of one account, statistics after a
+// match, and a mode choice that meets another client in a relay room.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "foundation/util/util.h"
+#include "lobby/startup_flow.h"
+#include "match/network_manager.h"
+#include "match/play_manager.h"
+#include "online/backend_manager.h"
+#include "online/login_file.h"
+#include "platform/core/device.h"
+#include "profile/user_manager.h"
+#include "scenes/lobby_scene.h"
+#include "scenes/logo_scene.h"
+#include "tests/scenes/scene_world.h"
+#include "tests/support/popup_probe.h"
+#include "tests/support/test_backend.h"
+
+namespace {
+
+using scenetest::Device;
+
+class Scenes : public scenetest::SceneWorld {
+protected:
+    // A fresh device: first-run menu, "new game" by a tap, into the lobby.
+    void NewGameToLobby(Device& d) {
+        d.Launch();
+        ASSERT_TRUE(Until([&] {
+            return d.Do([] {
+                LoadingScene* s = LoadingScene::Current();
+                return s && s->flow().state() == StartupFlow::State::FirstRunMenu;
+            });
+        }));
+        EXPECT_TRUE(d.Do([] { return LoadingScene::Current()->_menu->activeSelf(); }));
+        ASSERT_TRUE(d.Tap("Canvas/Menu/NewGameButton"));
+        ASSERT_TRUE(Until([&] { return InLobby(d, 1); }));
+    }
+    static bool InLobby(Device& d, int entries) {
+        return d.Do(
+            [entries] { return LobbyScene::Current() && LobbyScene::EntryCount() == entries; });
+    }
+    // Back from a match: the lobby scene loads again.
+    void ReenterLobby(Device& d) {
+        const int entries = d.Do([] { return LobbyScene::EntryCount(); });
+        d.Do([] { engine::SceneManager::LoadScene(LobbyScene::kSceneName); });
+        ASSERT_TRUE(Until([&] { return InLobby(d, entries + 1); }));
+    }
+    // The backend's view of the account, as another client of it sees it
+    // (one session of its own: an account keeps only its newest few).
+    nlohmann::json Record(Device& d) {
+        std::string id = d.Do([] { return BackendManager::GetUniqueID(); });
+        httplib::Client c(server.serverUrl());
+        std::string& token = tokens[id];
+        if (token.empty()) {
+            nlohmann::json login = {
+                {"title_id", "ashfallow"}, {"custom_id", id}, {"create", false}};
+            auto r = c.Post("/v1/login/custom", login.dump(), "application/json");
+            token = nlohmann::json::parse(r->body).value("session_token", "");
+        }
+        auto rec = c.Get("/v1/record", {{"Authorization", "Bearer " + token}});
+        return nlohmann::json::parse(rec->body)["data"];
+    }
+    std::map<std::string, std::string> tokens;
+};
+
+TEST_F(Scenes, AFreshDeviceGoesFromTheLogoThroughANewGameIntoTheLobby) {
+    Device& a = NewDevice();
+    NewGameToLobby(a);
+    a.Do([&] {
+        EXPECT_TRUE(BackendManager::IsLoggedIn());
+        // A new game saved its profile and login file, and left the cloud
+        // record alone; the first entry makes no checked save either.
+        EXPECT_TRUE(UserManager::LoadFromFile());
+        EXPECT_TRUE(Util::ReadStringFromFile(loginfile::kFileName));
+        // A brand-new player is offered the training.
+        EXPECT_NE(testsupport::FindMessage("ask_training"), nullptr);
+        EXPECT_TRUE(NetworkManager::IsClose());
+    });
+    Settle(0.3);
+    EXPECT_EQ(server.Seen("POST /v1/record"), 0);
+    EXPECT_EQ(server.Seen("GET /v1/record"), 0);
+    EXPECT_EQ(a.SceneName(), "LobbyScene");
+
+    // The second run of the same device: no menu, straight in.
+    ReenterLobby(a);
+    ASSERT_TRUE(Until([&] { return server.Seen("POST /v1/record") == 1; }));
+    EXPECT_EQ(Record(a)["session"],
+              std::to_string(a.Do([] { return BackendManager::GetSession(); })));
+}
+
+TEST_F(Scenes, ADeviceThatStartedLaterTakesTheRecordAndTheFirstHandsOver) {
+    Device& a = NewDevice();
+    NewGameToLobby(a);
+    ReenterLobby(a);  // back from a match: A's checked save writes the record
+    ASSERT_TRUE(Until([&] { return Record(a).contains("save"); }));
+
+    // B is another device of the account: it has A's login file.
+    Device& b = NewDevice();
+    std::filesystem::copy_file(a.saveDir() / loginfile::kFileName,
+                               b.saveDir() / loginfile::kFileName);
+    b.Launch();
+    ASSERT_TRUE(Until([&] { return InLobby(b, 1); }));
+    const int64_t sessionB = b.Do([] { return BackendManager::GetSession(); });
+    EXPECT_EQ(Record(a)["session"], std::to_string(sessionB));
+    // B had no profile: the cloud copy became its local file.
+    EXPECT_EQ(b.Do([] { return UserManager::LoadFromFile(); }),
+              std::optional<std::string>(Record(a)["save"].get<std::string>()));
+    // B plays a match; its checked save stores what it earned.
+    b.Do([] {
+        UserManager::AddFood(777);
+        UserManager::Save();
+    });
+    const int writesBefore = server.Seen("POST /v1/record");
+    ReenterLobby(b);
+    ASSERT_TRUE(Until([&] { return server.Seen("POST /v1/record") == writesBefore + 1; }));
+    Settle(0.2);
+    const nlohmann::json taken = Record(a);
+    EXPECT_EQ(taken["save"], *b.Do([] { return UserManager::LoadFromFile(); }));
+
+    // A's next checked save cannot read the record: nothing is written.
+    server.Fail("GET /v1/record", 500, 1);
+    const int writes = server.Seen("POST /v1/record");
+    ReenterLobby(a);
+    Settle(0.3);
+    EXPECT_EQ(server.Seen("POST /v1/record"), writes);
+    EXPECT_EQ(Record(a), taken);
+    EXPECT_EQ(a.Do([] { return testsupport::FindMessage("other_device_error"); }), nullptr);
+
+    // The next entry reads it, sees B's session and hands over.
+    const std::optional<std::string> before = a.Do([] { return UserManager::LoadFromFile(); });
+    ReenterLobby(a);
+    ASSERT_TRUE(
+        Until([&] { return a.Do([] { return testsupport::FindMessage("other_device_error"); }); }));
+    EXPECT_EQ(server.Seen("POST /v1/record"), writes);
+    EXPECT_EQ(Record(a), taken);
+    EXPECT_EQ(a.Do([] { return UserManager::LoadFromFile(); }),
+              std::optional<std::string>(taken["save"].get<std::string>()));
+    EXPECT_NE(a.Do([] { return UserManager::LoadFromFile(); }), before);
+    a.Do([] {
+        EXPECT_FALSE(engine::Device::quitRequested());
+        testsupport::FindMessage("other_device_error")->OnClickOK();
+        EXPECT_TRUE(engine::Device::quitRequested());
+    });
+}
+
+TEST_F(Scenes, StatisticsOfTheLastMatchReachTheLeaderboardsInOrder) {
+    Device& a = NewDevice();
+    Device& b = NewDevice();
+    NewGameToLobby(a);
+    NewGameToLobby(b);
+    a.Do([] {
+        UserManager::SetNickname("alpha");
+        UserManager::AddKillCount(5);
+        UserManager::AddPlayCount();
+    });
+    b.Do([] {
+        UserManager::SetNickname("bravo");
+        UserManager::AddKillCount(12);
+        UserManager::AddPlayCount();
+    });
+    ReenterLobby(a);
+    ReenterLobby(b);
+    ASSERT_TRUE(Until([&] { return server.Seen("POST /v1/statistics") == 2; }));
+    Settle(0.3);
+    a.Do([] { BackendManager::LoadLeaderboard("Kill"); });
+    ASSERT_TRUE(Until([&] {
+        return a.Do([] {
+            const auto* top = BackendManager::GetRankerList("Kill");
+            return top && top->size() == 2;
+        });
+    }));
+    a.Do([] {
+        const std::vector<RankerInfo>& top = *BackendManager::GetRankerList("Kill");
+        EXPECT_EQ(top[0]._nickName, "bravo");
+        EXPECT_EQ(top[0]._score, 12);
+        EXPECT_EQ(top[1]._nickName, "alpha");
+        EXPECT_EQ(top[1]._score, 5);
+    });
+}
+
+TEST_F(Scenes, AModeChoiceMeetsAClientOfTheSameGradeInARelayRoomWithTickets) {
+    Device& a = NewDevice();
+    Device& b = NewDevice();
+    NewGameToLobby(a);
+    NewGameToLobby(b);
+    for (Device* d : {&a, &b})
+        d->Do([] { testsupport::FindMessage("ask_training")->OnClickCancel(); });
+    Settle(0.1);
+
+    ASSERT_TRUE(a.Tap("Canvas/HumanUI/PlayDefault"));
+    ASSERT_TRUE(Until([&] { return a.Do([] { return LobbyScene::GetMatching(); }); }));
+    ASSERT_TRUE(Until([&] { return a.SceneName() == "PlayScene"; }));
+    ASSERT_TRUE(b.Tap("Canvas/HumanUI/PlayDefault"));
+    ASSERT_TRUE(Until([&] { return b.SceneName() == "PlayScene"; }));
+
+    const std::string roomA = a.Do([] { return NetworkManager::GetRoom()->name; });
+    const std::string roomB = b.Do([] { return NetworkManager::GetRoom()->name; });
+    EXPECT_EQ(roomA, roomB);
+    ASSERT_TRUE(Until([&] { return a.Do([] { return NetworkManager::GetPlayerCount(); }) == 2; }));
+    for (Device* d : {&a, &b}) {
+        d->Do([] {
+            EXPECT_EQ(PlayManager::GetMode(), PLAY_MODE::DEFAULT);
+            EXPECT_TRUE(NetworkManager::IsMessageQueueRunning());
+            const std::string account = BackendManager::GetPlayerId();
+            EXPECT_FALSE(account.empty());
+            EXPECT_EQ(NetworkManager::GetClient()->UserId(), account);
+            EXPECT_EQ(NetworkManager::GetUserIdOf(NetworkManager::GetLocalActor()), account);
+        });
+    }
+    // Each sees the other under its backend account.
+    const std::string accountB = b.Do([] { return BackendManager::GetPlayerId(); });
+    const int32_t actorB = b.Do([] { return NetworkManager::GetLocalActor(); });
+    EXPECT_EQ(a.Do([&] { return NetworkManager::GetUserIdOf(actorB); }), accountB);
+}
+
+}  // namespace
