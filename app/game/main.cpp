@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "app/game/autoplay.h"
 #include "app/game/embedded_services.h"
 #include "app/game/game_options.h"
 #include "platform/core/engine.h"
@@ -114,11 +115,15 @@ int Run(const app::GameOptions& opt) {
     }
     RegisterScenes();
     engine::SceneManager::LoadScene(kFirstScene);
+    app::Autoplay autoplay;
+    if (opt.autoplay) autoplay.Install();
 
     // A window plays until it is closed, unless a frame count or a
     // screenshot ends the run.
-    int64_t limit = opt.frames.value_or(
-        windowed && !opt.screenshot ? std::numeric_limits<int64_t>::max() : kDefaultFrames);
+    // So does an autoplay, which ends the run itself.
+    int64_t limit = opt.frames.value_or((windowed && !opt.screenshot) || opt.autoplay
+                                            ? std::numeric_limits<int64_t>::max()
+                                            : kDefaultFrames);
     int64_t frames = eng.Run(limit);
     if (opt.screenshot) {
         std::string why;
@@ -136,7 +141,7 @@ int Run(const app::GameOptions& opt) {
         eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language),
         ep.relay ? ep.relay->ToString() : "none", ep.relayEmbedded ? " (embedded)" : "",
         ep.backendUrl, ep.backendEmbedded ? " (embedded)" : "", windowed ? "windowed" : "headless");
-    return 0;
+    return opt.autoplay && autoplay.failed() ? 1 : 0;
 }
 
 }  // namespace
