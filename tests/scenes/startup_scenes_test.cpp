@@ -13,12 +13,14 @@
 #include <string>
 
 #include "foundation/util/util.h"
+#include "lobby/notice_ui.h"
 #include "lobby/startup_flow.h"
 #include "match/network_manager.h"
 #include "match/play_manager.h"
 #include "online/backend_manager.h"
 #include "online/login_file.h"
 #include "platform/core/device.h"
+#include "platform/services/platform_services.h"
 #include "profile/user_manager.h"
 #include "scenes/lobby_scene.h"
 #include "scenes/logo_scene.h"
@@ -221,6 +223,85 @@ TEST_F(Scenes, AModeChoiceMeetsAClientOfTheSameGradeInARelayRoomWithTickets) {
     const std::string accountB = b.Do([] { return BackendManager::GetPlayerId(); });
     const int32_t actorB = b.Do([] { return NetworkManager::GetLocalActor(); });
     EXPECT_EQ(a.Do([&] { return NetworkManager::GetUserIdOf(actorB); }), accountB);
+}
+
+TEST_F(Scenes, ARestoreReachesTheLobbyLoggedOutAndComesBackThroughTheLogo) {
+    // A profile this account made on another device, kept in the platform cloud.
+    Device& other = NewDevice();
+    NewGameToLobby(other);
+    const std::string line = *other.Do([] { return UserManager::LoadFromFile(); });
+    const std::string id = other.Do([] { return BackendManager::GetUniqueID(); });
+
+    Device& d = NewDevice();
+    d.Do([&] { services::PlatformServices::Get().cloud().SetString(UserManager::KEY, line); });
+    d.Launch();
+    ASSERT_TRUE(Until([&] {
+        return d.Do([] {
+            LoadingScene* s = LoadingScene::Current();
+            return s && s->flow().state() == StartupFlow::State::FirstRunMenu;
+        });
+    }));
+    ASSERT_TRUE(d.Tap("Canvas/Menu/RestoreButton"));
+    ASSERT_TRUE(
+        Until([&] { return d.Do([] { return testsupport::FindMessage("cloud_load_success"); }); }));
+    d.Do([] { testsupport::FindMessage("cloud_load_success")->OnClickOK(); });
+    // The lobby finds no login and sends the device back through the logo,
+    // which now logs in with the restored id.
+    ASSERT_TRUE(Until([&] { return d.SceneName() == "LogoScene"; }));
+    ASSERT_TRUE(Until([&] { return InLobby(d, 1); }));
+    d.Do([&] {
+        EXPECT_TRUE(BackendManager::IsLoggedIn());
+        EXPECT_EQ(BackendManager::GetUniqueID(), id);
+        EXPECT_EQ(UserManager::LoadFromFile(), std::optional<std::string>(line));
+    });
+}
+
+TEST_F(Scenes, TheLobbyShowsTheFirstNewsOnceSendsTheNameOnceAndAsksBeforeQuitting) {
+    server.PublishNews("n", R"({"d_en": {"title": "Season two", "detail": "New maps."}})");
+    Device& d = NewDevice();
+    NewGameToLobby(d);
+    auto notices = [&] {
+        return d.Do([] {
+            int shown = 0;
+            for (NoticeUI* n : engine::FindObjectsOfType<NoticeUI>())
+                if (n->gameObject()->activeInHierarchy()) ++shown;
+            return shown;
+        });
+    };
+    ASSERT_TRUE(Until([&] { return notices() == 1; }));
+    d.Do([] {
+        NoticeUI* n = engine::FindObjectOfType<NoticeUI>();
+        EXPECT_EQ(n->_title->text(), "Season two");
+        EXPECT_EQ(n->_detail->text(), "New maps.");
+        n->Close();
+    });
+    ASSERT_TRUE(Until([&] { return server.Seen("POST /v1/account/display-name") == 1; }));
+    ReenterLobby(d);
+    Settle(0.3);
+    EXPECT_EQ(notices(), 0);                                     // once per process
+    EXPECT_EQ(server.Seen("POST /v1/account/display-name"), 1);  // the name did not change
+    d.Do([] { UserManager::SetNickname("renamed"); });
+    ReenterLobby(d);
+    ASSERT_TRUE(Until([&] { return server.Seen("POST /v1/account/display-name") == 2; }));
+
+    // The back key: popups first, then the question; "ok" quits a moment later.
+    d.Do([] {
+        for (OkCancelUI* ui : testsupport::ShownMessages()) ui->OnClickCancel();
+    });
+    Settle(0.1);
+    auto back = [&] {
+        d.Do([] { engine::Input::InjectKey(engine::KeyCode::Escape, true); });
+        d.h->Step();
+        d.Do([] { engine::Input::InjectKey(engine::KeyCode::Escape, false); });
+        d.h->Step(2);
+    };
+    back();
+    OkCancelUI* ask = d.Do([] { return testsupport::FindMessage("ask_exit"); });
+    ASSERT_NE(ask, nullptr);
+    d.Do([&] { ask->OnClickOK(); });
+    EXPECT_FALSE(d.Do([] { return engine::Device::quitRequested(); }));
+    d.h->Step(100);
+    EXPECT_TRUE(d.Do([] { return engine::Device::quitRequested(); }));
 }
 
 }  // namespace
