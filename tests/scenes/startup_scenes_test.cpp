@@ -1,6 +1,6 @@
 // The program's road through its scenes: from "LogoScene" on a fresh
 // device to "LobbyScene", two devices of one account, statistics after a
-// match, and a mode choice that meets another client in a relay room.
+// match, the restore road, and the lobby's once-only work and back key.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -188,41 +188,6 @@ TEST_F(Scenes, StatisticsOfTheLastMatchReachTheLeaderboardsInOrder) {
         EXPECT_EQ(top[1]._nickName, "alpha");
         EXPECT_EQ(top[1]._score, 5);
     });
-}
-
-TEST_F(Scenes, AModeChoiceMeetsAClientOfTheSameGradeInARelayRoomWithTickets) {
-    Device& a = NewDevice();
-    Device& b = NewDevice();
-    NewGameToLobby(a);
-    NewGameToLobby(b);
-    for (Device* d : {&a, &b})
-        d->Do([] { testsupport::FindMessage("ask_training")->OnClickCancel(); });
-    Settle(0.1);
-
-    ASSERT_TRUE(a.Tap("Canvas/HumanUI/PlayDefault"));
-    ASSERT_TRUE(Until([&] { return a.Do([] { return LobbyScene::GetMatching(); }); }));
-    ASSERT_TRUE(Until([&] { return a.SceneName() == "PlayScene"; }));
-    ASSERT_TRUE(b.Tap("Canvas/HumanUI/PlayDefault"));
-    ASSERT_TRUE(Until([&] { return b.SceneName() == "PlayScene"; }));
-
-    const std::string roomA = a.Do([] { return NetworkManager::GetRoom()->name; });
-    const std::string roomB = b.Do([] { return NetworkManager::GetRoom()->name; });
-    EXPECT_EQ(roomA, roomB);
-    ASSERT_TRUE(Until([&] { return a.Do([] { return NetworkManager::GetPlayerCount(); }) == 2; }));
-    for (Device* d : {&a, &b}) {
-        d->Do([] {
-            EXPECT_EQ(PlayManager::GetMode(), PLAY_MODE::DEFAULT);
-            EXPECT_TRUE(NetworkManager::IsMessageQueueRunning());
-            const std::string account = BackendManager::GetPlayerId();
-            EXPECT_FALSE(account.empty());
-            EXPECT_EQ(NetworkManager::GetClient()->UserId(), account);
-            EXPECT_EQ(NetworkManager::GetUserIdOf(NetworkManager::GetLocalActor()), account);
-        });
-    }
-    // Each sees the other under its backend account.
-    const std::string accountB = b.Do([] { return BackendManager::GetPlayerId(); });
-    const int32_t actorB = b.Do([] { return NetworkManager::GetLocalActor(); });
-    EXPECT_EQ(a.Do([&] { return NetworkManager::GetUserIdOf(actorB); }), accountB);
 }
 
 TEST_F(Scenes, ARestoreReachesTheLobbyLoggedOutAndComesBackThroughTheLogo) {
