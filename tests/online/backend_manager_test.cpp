@@ -117,7 +117,7 @@ TEST_F(OnlineTest, GuestLoginCreatesTheAccountAndASecondOneSendsNothing) {
     EXPECT_FALSE(BackendManager::GetUsername());
     // The server time and the news follow every login.
     ASSERT_TRUE(Until([] { return BackendManager::IsUpdateNetworkTime(); }));
-    EXPECT_EQ(server.Seen("GET /v1/news"), 1);
+    ASSERT_TRUE(Until([&] { return server.Seen("GET /v1/news") == 1; }));
 
     bool called = false;
     BackendManager::Login([&](bool) { called = true; });
