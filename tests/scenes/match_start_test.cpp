@@ -134,4 +134,37 @@ TEST_F(MatchStart, TheTwoTeamModeSearchesFiveTimesThenMakesItsRoomAndLoadsTheAre
     });
 }
 
+TEST_F(MatchStart, AFriendRoomIsMadeClosedAndJoinedByNameAndAMissingOneSaysSo) {
+    GameClient& a = rig[0];
+    GameClient& b = rig[1];
+    IntoTheLobby(a);
+    IntoTheLobby(b);
+    // A room by a name nobody made: the lobby says so and takes input again.
+    b.Do([] { LobbyScene::FriendCreateJoinRoom("no-such-room", CONNECT_TYPE::JOIN); });
+    EXPECT_TRUE(b.Do([] { return LobbyScene::GetMatching(); }));
+    ASSERT_TRUE(Until([&] {
+        return b.Do([] { return testsupport::FindMessage("net_join_failed_not_exist"); });
+    }));
+    EXPECT_FALSE(b.Do([] { return LobbyScene::GetMatching(); }));
+    EXPECT_EQ(Scene(b), "LobbyScene");
+
+    // The friend panel connects first (to look its friends up), then makes the room.
+    ASSERT_TRUE(a.Do([] { return NetworkManager::Connect(false); }));
+    ASSERT_TRUE(Until([&] { return a.Do([] { return NetworkManager::GetClient()->InLobby(); }); }));
+    a.Do([] {
+        PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
+        LobbyScene::FriendCreateJoinRoom("", CONNECT_TYPE::CREATE);
+    });
+    ASSERT_TRUE(Until([&] { return Scene(a) == "TeamPlayScene"; }));
+    const std::string room = a.Do([] { return NetworkManager::GetRoom()->name; });
+    EXPECT_FALSE(
+        a.Do([] { return NetworkManager::CheckCustomProperties("open"); }));  // no random joiners
+    b.Do([&] {
+        PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
+        LobbyScene::FriendCreateJoinRoom(room, CONNECT_TYPE::JOIN);
+    });
+    ASSERT_TRUE(Until([&] { return Scene(b) == "TeamPlayScene"; }));
+    EXPECT_EQ(b.Do([] { return NetworkManager::GetRoom()->name; }), room);
+}
+
 }  // namespace
