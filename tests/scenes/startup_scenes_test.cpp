@@ -269,4 +269,57 @@ TEST_F(Scenes, TheLobbyShowsTheFirstNewsOnceSendsTheNameOnceAndAsksBeforeQuittin
     EXPECT_TRUE(d.Do([] { return engine::Device::quitRequested(); }));
 }
 
+TEST_F(Scenes, LaterEntriesShowTheReviewTheRegistrationOrTheLostConnection) {
+    Device& d = NewDevice();
+    NewGameToLobby(d);
+    auto shown = [&](const char* objectName) {
+        return d.Do([objectName] {
+            for (OkCancelUI* ui : testsupport::ShownMessages())
+                if (ui->gameObject()->name().rfind(objectName, 0) == 0) return true;
+            return false;
+        });
+    };
+    auto closeAll = [&] {
+        d.Do([] {
+            for (OkCancelUI* ui : testsupport::ShownMessages()) ui->OnClickCancel();
+            for (engine::GameObject* go : {engine::GameObject::Find("RegisterUI(Clone)")})
+                if (go) go->SetActive(false);
+        });
+        d.h->Step(2);
+    };
+    closeAll();
+
+    // Six plays: the store review, asked once; the flag is saved first.
+    d.Do([] {
+        for (int i = 0; i < 6; ++i) UserManager::AddPlayCount();
+    });
+    ReenterLobby(d);
+    EXPECT_TRUE(shown("ReviewUI"));
+    EXPECT_TRUE(d.Do([] { return UserManager::_reviewFinish.value(); }));
+    testsupport::LogCapture log;
+    d.Do([] {
+        for (OkCancelUI* ui : testsupport::ShownMessages())
+            if (ui->gameObject()->name().rfind("ReviewUI", 0) == 0) ui->OnClickOK();
+    });
+    EXPECT_TRUE(log.Contains("open url market://details?id=com.quorvane.ashfallow"));
+    closeAll();
+
+    // Nine plays on an unregistered account: the registration.
+    d.Do([] {
+        for (int i = 0; i < 3; ++i) UserManager::AddPlayCount();
+    });
+    ReenterLobby(d);
+    EXPECT_FALSE(shown("ReviewUI"));
+    EXPECT_TRUE(d.Do([] {
+        engine::GameObject* go = engine::GameObject::Find("RegisterUI(Clone)");
+        return go && go->activeInHierarchy();
+    }));
+    closeAll();
+
+    // A lost connection wins over every other prompt.
+    d.Do([] { NetworkManager::SetIsClose(false); });
+    ReenterLobby(d);
+    EXPECT_NE(d.Do([] { return testsupport::FindMessage("net_disconnected"); }), nullptr);
+}
+
 }  // namespace
