@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -34,8 +35,14 @@ using scenetest::Device;
 
 class Scenes : public scenetest::SceneWorld {
 protected:
-    // A fresh device: first-run menu, "new game" by a tap, into the lobby.
-    void NewGameToLobby(Device& d) {
+    // A fresh device: first-run menu, "new game" by a tap, into the lobby;
+    // the texts the status line showed on the way.
+    std::vector<std::string> NewGameToLobby(Device& d) {
+        std::vector<std::string> shown;
+        NewGameToLobbyInto(d, shown);
+        return shown;
+    }
+    void NewGameToLobbyInto(Device& d, std::vector<std::string>& shown) {
         d.Launch();
         ASSERT_TRUE(Until([&] {
             return d.Do([] {
@@ -45,7 +52,15 @@ protected:
         }));
         EXPECT_TRUE(d.Do([] { return LoadingScene::Current()->_menu->activeSelf(); }));
         ASSERT_TRUE(d.Tap("Canvas/Menu/NewGameButton"));
-        ASSERT_TRUE(Until([&] { return InLobby(d, 1); }));
+        ASSERT_TRUE(Until([&] {
+            d.Do([&] {
+                LoadingScene* s = LoadingScene::Current();
+                if (!s) return;
+                const std::string& text = s->_process->text();
+                if (shown.empty() || shown.back() != text) shown.push_back(text);
+            });
+            return InLobby(d, 1);
+        }));
     }
     static bool InLobby(Device& d, int entries) {
         return d.Do(
@@ -77,7 +92,14 @@ protected:
 
 TEST_F(Scenes, AFreshDeviceGoesFromTheLogoThroughANewGameIntoTheLobby) {
     Device& a = NewDevice();
-    NewGameToLobby(a);
+    const std::vector<std::string> status = NewGameToLobby(a);
+    // The lobby's load shows its percentage from 30 up.
+    std::vector<int> percents;
+    for (const std::string& text : status)
+        if (!text.empty() && text.back() == '%') percents.push_back(std::stoi(text));
+    ASSERT_FALSE(percents.empty());
+    for (int p : percents) EXPECT_GE(p, 30);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     a.Do([&] {
         EXPECT_TRUE(BackendManager::IsLoggedIn());
         // A new game saved its profile and login file, and left the cloud
