@@ -212,6 +212,11 @@ TEST(StartupFlow, ReconcilesTheLocalProfileWithTheCloudRecord) {
                 break;
             case Local::Cloud:
                 EXPECT_EQ(s.LocalLine(), std::optional<std::string>(cloudLine));
+                // The profile it replaced stays as the backup.
+                if (row.profile) {
+                    EXPECT_EQ(Util::ReadRawFromFile("save_v1.dat.bak"),
+                              std::optional<std::string>(localLine));
+                }
                 break;
             case Local::NewLine:
                 ASSERT_TRUE(s.LocalLine());
