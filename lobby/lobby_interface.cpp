@@ -1,7 +1,10 @@
 #include "lobby/lobby_interface.h"
 
+#include "foundation/popups/ok_cancel_ui.h"
+#include "foundation/strings/string_manager.h"
 #include "foundation/ui_kit/ui_kit.h"
 #include "lobby/achievement_reward_ui.h"
+#include "lobby/notice_ui.h"
 #include "lobby/purchase_event_ui.h"
 #include "lobby/shop_ui.h"
 #include "platform/core/resources.h"
@@ -91,6 +94,39 @@ void BuildPurchaseEvent(engine::GameObject& root) {
     close->onClick.AddListener([ui] { ui->Close(); });
 }
 
+void BuildNotice(engine::GameObject& root) {
+    uikit::MakeScreenCanvas(root);
+    engine::GameObject* dim = uikit::AddPanel(root.transform(), "Dim");
+    engine::GameObject* window = uikit::AddElement(dim->transform(), "Window", {0, 0}, {800, 520});
+    window->AddComponent<engine::Image>();
+    auto* ui = root.AddComponent<NoticeUI>();
+    ui->_title = uikit::AddText(window->transform(), "Title", "", {0, 200}, {740, 60}, 34);
+    ui->_detail = uikit::AddText(window->transform(), "Detail", "", {0, 10}, {740, 300});
+    engine::Button* close =
+        uikit::AddButton(window->transform(), "CloseButton", "close", {0, -200}, {220, 80});
+    close->onClick.AddListener([ui] { ui->Close(); });
+}
+
+// The store-review request: a message popup with its own text.
+void BuildReview(engine::GameObject& root) {
+    uikit::MakeScreenCanvas(root);
+    engine::GameObject* dim = uikit::AddPanel(root.transform(), "Dim");
+    engine::GameObject* window = uikit::AddElement(dim->transform(), "Window", {0, 0}, {640, 360});
+    window->AddComponent<engine::Image>();
+    auto* ui = root.AddComponent<OkCancelUI>();
+    uikit::AddText(window->transform(), "Info", StringManager::GetString("review_request"), {0, 50},
+                   {580, 200});
+    ui->_msgText = uikit::AddText(window->transform(), "Msg", "", {0, -30}, {580, 60});
+    engine::Button* ok =
+        uikit::AddButton(window->transform(), "OkButton", "ok", {130, -120}, {220, 80});
+    ui->_okText = uikit::LabelOf(ok);
+    ok->onClick.AddListener([ui] { ui->OnClickOK(); });
+    engine::Button* cancel =
+        uikit::AddButton(window->transform(), "CancelButton", "cancel", {-130, -120}, {220, 80});
+    ui->_cancelText = uikit::LabelOf(cancel);
+    cancel->onClick.AddListener([ui] { ui->OnClickCancel(); });
+}
+
 }  // namespace
 
 void RegisterLobbyInterface() {
@@ -101,4 +137,6 @@ void RegisterLobbyInterface() {
     Resources::RegisterTemplate("UI/AchievementRewardUI", BuildAchievementReward);
     Resources::RegisterTemplate("UI/StarterEventUI", BuildPurchaseEvent);
     Resources::RegisterTemplate("UI/PurchaseEventUI", BuildPurchaseEvent);
+    Resources::RegisterTemplate("UI/NoticeUI", BuildNotice);
+    Resources::RegisterTemplate("UI/ReviewUI", BuildReview);
 }

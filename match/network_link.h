@@ -18,6 +18,9 @@ struct NetworkLink {
     std::unique_ptr<relay::Client> client;
     NetworkManager::TransportFactory transportFactory;
     NetworkManager::CredentialsProvider credentials;
+    NetworkManager::TicketSource ticketSource;
+    bool awaitingTicket = false;  // a connect waits for its ticket
+    uint64_t connectAttempt = 0;  // raised by each connect and disconnect
     OwnedCallback<> friendListUpdated;
     std::optional<std::string> pendingRoomName;  // a named join waiting for the lobby
     engine::SequenceHandle joinRetry;            // a random join waiting to try again

@@ -111,6 +111,17 @@ bool NetworkManager::Connect(bool start) {
         engine::Log::Error("no relay to connect to");
         return false;
     }
+    NetworkLink& link = L();
+    if (link.ticketSource) {
+        if (link.awaitingTicket || c->State() != relay::ClientState::Disconnected) return false;
+        link.awaitingTicket = true;
+        _start = start;
+        const uint64_t attempt = ++link.connectAttempt;
+        link.ticketSource([attempt](const std::optional<RelayCredentials>& ticket) {
+            ConnectWithTicket(attempt, ticket);
+        });
+        return true;
+    }
     std::optional<RelayCredentials> who;
     if (L().credentials) who = L().credentials();
     bool accepted = who ? c->Connect(where->host, where->port, who->userId, who->ticket)
@@ -121,7 +132,29 @@ bool NetworkManager::Connect(bool start) {
     return accepted;
 }
 
+void NetworkManager::ConnectWithTicket(uint64_t attempt,
+                                       const std::optional<RelayCredentials>& ticket) {
+    NetworkLink& link = L();
+    // A disconnect or a newer connect since: this ticket is not wanted.
+    if (attempt != link.connectAttempt || !link.awaitingTicket) return;
+    link.awaitingTicket = false;
+    relay::Client* c = GetClient();
+    const std::optional<relay::Endpoint>& where = services::ServiceEndpoints::Get().relay;
+    if (!ticket) engine::Log::Error("no relay ticket: not connected");
+    if (ticket && c && where &&
+        c->Connect(where->host, where->port, ticket->userId, ticket->ticket))
+        return;
+    if (_start) InvokeJoin(false, -1);
+}
+
+void NetworkManager::SetTicketSource(TicketSource source) {
+    L().ticketSource = std::move(source);
+}
+
 void NetworkManager::Disconnect() {
+    NetworkLink& link = L();
+    link.awaitingTicket = false;
+    ++link.connectAttempt;
     relay::Client* c = GetClient();
     if (!c) return;
     CancelJoinRetry();

@@ -45,8 +45,8 @@ using OnRelayDisconnecttCallback = OwnedCallback<>;
 using OnConnectedMasterCallback = OwnedCallback<>;
 using OnJoinLobbyCallback = OwnedCallback<>;
 
-// Who this client is to the relay. The backend client offers one after its
-// login; without one the client connects as a guest.
+// Who this client is to the relay: the user id and ticket the backend
+// issued for the logged-in account.
 struct RelayCredentials {
     std::string userId;
     std::string ticket;
@@ -68,7 +68,9 @@ public:
     // Writes the player table and asks the relay to connect; whether it was
     // accepted. Only an accepted request stores `start` (join a room once
     // the lobby is reached). A failed connect answers the join callback
-    // only when it was made with `start`.
+    // only when it was made with `start`. With a ticket source the request
+    // is accepted while no connection is under way, and the connect itself
+    // waits for the ticket.
     static bool Connect(bool start);
     static void Disconnect();
     static bool IsConnected();
@@ -189,6 +191,13 @@ public:
     // Who this client is to the relay; unset or answering none: a guest.
     using CredentialsProvider = std::function<std::optional<RelayCredentials>()>;
     static void SetCredentialsProvider(CredentialsProvider provider);
+    // The game's way: every connect first asks for a ticket and connects
+    // with it once it comes (on a later frame). An answer of none connects
+    // nothing: the connect fails as a refused one does. Set, it wins over
+    // the provider above.
+    using TicketAnswer = std::function<void(const std::optional<RelayCredentials>&)>;
+    using TicketSource = std::function<void(TicketAnswer)>;
+    static void SetTicketSource(TicketSource source);
     // How the client reaches the relay; unset: ENet to the endpoint the
     // program found. Tests give in-process links.
     using TransportFactory =
@@ -231,6 +240,7 @@ private:
     // Sends the due state of every streamed object this client controls.
     static void SendStreams();
     static void InvokeJoin(bool joined, int code);
+    static void ConnectWithTicket(uint64_t attempt, const std::optional<RelayCredentials>& ticket);
     static void RememberPlayers();
     static void CreateRoomRequest(bool forFriends);
     engine::Sequence RetryJoin(int retry);

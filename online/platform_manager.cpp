@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "foundation/popups/popup_manager.h"
+#include "foundation/strings/string_manager.h"
 #include "foundation/util/utf8.h"
 #include "platform/core/device.h"
 #include "platform/core/engine.h"
@@ -31,6 +33,13 @@ void PlatformManager::Initialize() {
     engine::GameObject* holder = engine::GameObject::Create("PlatformManager");
     engine::DontDestroyOnLoad(holder);
     _instance = holder->AddComponent<PlatformManager>();
+    // The social-network client has nothing to do beyond being started.
+    engine::Log::Debug("social client started");
+}
+
+void PlatformManager::ShareSnapshot() {
+    Services().share().Share(StringManager::GetString("share_msg"), {});
+    PopupManager::DisableLoadingUI();
 }
 
 void PlatformManager::Later(std::function<void()> fn) {

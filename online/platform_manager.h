@@ -1,9 +1,8 @@
 #pragma once
 // The game's side of the device platform's services: the game-services
 // sign-in, a cloud key-value store (the profile's platform copy), the
-// saved-games store read when the cloud holds nothing, and the daily local
-// notification. So far what the profile uses; sharing and the analytics
-// hooks join it with the online services.
+// saved-games store read when the cloud holds nothing, the daily local
+// notification, the share sheet, and the analytics hooks (which do nothing).
 //
 // Every Save ends in exactly one SaveResult and every Load in exactly one
 // LoadResult, failures included, on the main thread on a later frame. A
@@ -24,7 +23,8 @@
 
 class PlatformManager : public engine::Behaviour {
 public:
-    // Finds or creates the holder "PlatformManager" kept across scenes.
+    // Finds or creates the holder "PlatformManager" kept across scenes; the
+    // first call of a client also starts the social-network client.
     static void Initialize();
 
     // (success): the value read back after the save is non-empty.
@@ -45,6 +45,16 @@ public:
     static void SetLocalPush(const std::string& title, const std::string& message);
 
     static constexpr int64_t kOneDaySeconds = 86400;
+
+    // Opens the share sheet with the text of "share_msg" and hides the
+    // loading overlay. The device gives the game no picture of its screen,
+    // so no screenshot is attached.
+    static void ShareSnapshot();
+
+    // Analytics hooks: events are named and dropped.
+    static void FirstEvent(const std::string&) {}
+    static void CustomEvent(const std::string&) {}
+    static void InitializeAnalitics() {}
 
 private:
     // The queue of operations: Enqueue starts one at once when none is under

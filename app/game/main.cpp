@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "app/game/boot_scene.h"
+#include "app/game/autoplay.h"
 #include "app/game/embedded_services.h"
 #include "app/game/game_options.h"
 #include "platform/core/engine.h"
@@ -25,6 +25,7 @@
 #include "platform/render/window/game_window.h"
 #include "platform/services/service_endpoints.h"
 #include "scenes/game_start.h"
+#include "scenes/scenes.h"
 
 #ifndef ASHFALLOW_DEFAULT_DATA_DIR
 #define ASHFALLOW_DEFAULT_DATA_DIR "data"
@@ -112,13 +113,17 @@ int Run(const app::GameOptions& opt) {
         fmt::print(stderr, "ashfallow: the game data did not load: {}\n", dataError);
         return 1;
     }
-    app::RegisterBootScene();
-    engine::SceneManager::LoadScene(app::kFirstScene);
+    RegisterScenes();
+    engine::SceneManager::LoadScene(kFirstScene);
+    app::Autoplay autoplay;
+    if (opt.autoplay) autoplay.Install();
 
     // A window plays until it is closed, unless a frame count or a
     // screenshot ends the run.
-    int64_t limit = opt.frames.value_or(
-        windowed && !opt.screenshot ? std::numeric_limits<int64_t>::max() : kDefaultFrames);
+    // So does an autoplay, which ends the run itself.
+    int64_t limit = opt.frames.value_or((windowed && !opt.screenshot) || opt.autoplay
+                                            ? std::numeric_limits<int64_t>::max()
+                                            : kDefaultFrames);
     int64_t frames = eng.Run(limit);
     if (opt.screenshot) {
         std::string why;
@@ -136,7 +141,7 @@ int Run(const app::GameOptions& opt) {
         eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language),
         ep.relay ? ep.relay->ToString() : "none", ep.relayEmbedded ? " (embedded)" : "",
         ep.backendUrl, ep.backendEmbedded ? " (embedded)" : "", windowed ? "windowed" : "headless");
-    return 0;
+    return opt.autoplay && autoplay.failed() ? 1 : 0;
 }
 
 }  // namespace

@@ -229,6 +229,49 @@ TEST_F(RelayLink, AJoinRefusedWhileConnectingStaysRefused) {
     EXPECT_FALSE(NetworkManager::InRoom());
 }
 
+// The game's connects wait for a ticket; one that does not come connects
+// nothing, and a disconnect drops a ticket still on its way.
+TEST_F(RelayLink, ATicketSourceAnswersEveryConnectBeforeItIsMade) {
+    testsupport::LogCapture log;
+    const std::string ticket = TicketFor("account-17");
+    std::vector<NetworkManager::TicketAnswer> asked;
+    NetworkManager::SetTicketSource(
+        [&](NetworkManager::TicketAnswer answer) { asked.push_back(std::move(answer)); });
+
+    GameJoin(0, 0);
+    ASSERT_EQ(asked.size(), 1u);
+    Settle(5);
+    EXPECT_EQ(NetworkManager::GetClient()->State(), relay::ClientState::Disconnected);
+    EXPECT_FALSE(NetworkManager::Connect(false));  // one connect is under way
+    asked[0](RelayCredentials{"account-17", ticket});
+    ASSERT_TRUE(Until([&] { return !results.empty(); }));
+    EXPECT_EQ(results.back(), std::make_pair(true, -1));
+    EXPECT_EQ(NetworkManager::GetClient()->UserId(), "account-17");
+    EXPECT_EQ(NetworkManager::GetUserIdOf(NetworkManager::GetLocalActor()), "account-17");
+
+    NetworkManager::Disconnect();
+    ASSERT_TRUE(Until(
+        [] { return NetworkManager::GetClient()->State() == relay::ClientState::Disconnected; }));
+    results.clear();
+    GameJoin(0, 0);
+    ASSERT_EQ(asked.size(), 2u);
+    asked[1](std::nullopt);  // no ticket: no guest connection either
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.back(), std::make_pair(false, -1));
+    Settle(5);
+    EXPECT_EQ(NetworkManager::GetClient()->State(), relay::ClientState::Disconnected);
+
+    results.clear();
+    GameJoin(0, 0);
+    ASSERT_EQ(asked.size(), 3u);
+    NetworkManager::Disconnect();
+    asked[2](RelayCredentials{"account-17", ticket});  // too late
+    Settle(10);
+    EXPECT_EQ(NetworkManager::GetClient()->State(), relay::ClientState::Disconnected);
+    EXPECT_TRUE(results.empty());
+    EXPECT_FALSE(log.Contains(ticket));
+}
+
 TEST_F(RelayLink, ARejoinAfterALostConnectionGoesBackToTheSameRoom) {
     GameInRoom();
     std::string room = NetworkManager::GetRoom()->name;

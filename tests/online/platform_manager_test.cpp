@@ -6,6 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/popups/popup_manager.h"
+#include "foundation/popups/popup_templates.h"
 #include "platform/services/platform_services.h"
 #include "tests/support/engine_harness.h"
 
@@ -191,6 +193,26 @@ TEST_F(PlatformCloud, TheProfileTextIsNeverLogged) {
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
     EXPECT_TRUE(log.Contains("Data : 19 characters"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlatformShare, TheShareSheetGetsTheShareTextAndTheOverlayCloses) {
+    testsupport::EngineHarness h;
+    h.WriteData(
+        "Data/string.xml",
+        R"(<root><string id="share_msg" kr="k" jp="j" cn="c" tw="t" en="Share me"/></root>)");
+    RegisterPopupTemplates();
+    PopupManager::Initialize();
+    PlatformManager::Initialize();
+    PopupManager::EnableLoadingUI();
+    PlatformManager::ShareSnapshot();
+    const auto& shared = services::PlatformServices::Get().share().shared();
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].text, "Share me");
+    EXPECT_FALSE(PopupManager::loadingUI()->activeSelf());
 }
 
 }  // namespace

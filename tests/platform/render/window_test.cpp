@@ -240,7 +240,8 @@ TEST_F(WindowTest, InterfaceDrawsTintFillMaskAlphaOrderSpritesAndText) {
 }
 
 // The program itself: a window is asked for, a few frames run, the last
-// one lands in the file. The start-up scene has no camera yet: all sky.
+// one lands in the file. The start-up scene shows its logo and menu over
+// the sky; its corners are sky.
 TEST(GameProgramWindowTest, ScreenshotFlagWritesTheLastFrame) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         GTEST_SKIP() << "no display: ctest runs this on a virtual one";
@@ -257,7 +258,7 @@ TEST(GameProgramWindowTest, ScreenshotFlagWritesTheLastFrame) {
     ASSERT_TRUE(device->LoadImage(shot.string(), img, &error)) << error;
     EXPECT_EQ(img.width, 1136);
     EXPECT_EQ(img.height, 640);
-    EXPECT_TRUE(Near(PixelAt(img, 568, 320), glm::vec3(engine::render::kSkyColor)));
+    EXPECT_TRUE(Near(PixelAt(img, 20, 20), glm::vec3(engine::render::kSkyColor)));
     EXPECT_FALSE(std::filesystem::exists(shot.string() + ".part"));
 }
 
