@@ -45,6 +45,15 @@ void WeaponLoad(const TableSource& table, DesignTables& out) {
             w._bulletNum = r.Int(s, "bullet_number");
             w._piercingTarget = r.Flag(s, "piercing_target");
         }
+        // The projectile goes through units by the flag and through armour by
+        // the attribute; a weapon that did one without the other would be
+        // half piercing.
+        bool piercingAttribute = false;
+        for (const WeaponAttributeData& a : w._attributes)
+            if (a._type == ATTRIBUTE_TYPE::PIERCING) piercingAttribute = true;
+        if (piercingAttribute != w._piercingTarget)
+            r.Fail(w._piercingTarget ? r.Child("stats") : r.Child("attributes"),
+                   "piercing_target and the piercing attribute must agree");
         if (pugi::xml_node res = r.Child("resource")) {
             auto prefab = [&](const char* attribute) {
                 std::string name = r.Text(res, attribute);

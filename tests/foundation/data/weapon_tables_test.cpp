@@ -210,3 +210,36 @@ TEST_F(WeaponTables, UpgradeRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A weapon that flies through units must also go through armour, and the
+// other way round; a table that says one without the other is refused.
+TEST(WeaponTablesPiercing, FlagAndAttributeMustAgree) {
+    struct Case {
+        const char* record;
+        bool loads;
+    };
+    const Case cases[] = {
+        {R"(<weapon id="9" name="X" detail="sr"><attributes><attribute type="piercing"/></attributes><stats piercing_target="true"/></weapon>)",
+         true},
+        {R"(<weapon id="9" name="X" detail="sr"><attributes><attribute type="piercing"/></attributes><stats piercing_target="false"/></weapon>)",
+         false},
+        {R"(<weapon id="9" name="X" detail="sr"><stats piercing_target="true"/></weapon>)", false},
+        {R"(<weapon id="9" name="X" detail="sr"><attributes><attribute type="piercing"/></attributes></weapon>)",
+         false},
+    };
+    for (const Case& c : cases) {
+        testsupport::EngineHarness h;
+        std::string weapons = designtest::kBaseWeapons;
+        weapons.insert(weapons.rfind("</weapons>"), c.record);
+        designtest::WriteTables(h, {{"weapon", weapons}});
+        EXPECT_EQ(DataManager::Initialize(), c.loads) << c.record;
+        if (!c.loads) {
+            EXPECT_NE(DataManager::GetLoadError().find("piercing"), std::string::npos)
+                << DataManager::GetLoadError();
+        }
+    }
+}
+
+}  // namespace
