@@ -86,9 +86,12 @@ public:
     static const ZombieData* GetZombieData(int id);
     // Uniform draw from the map of the kind (TREASURE for unknown kinds).
     static const ZombieData* GetRandomZombieData(ZOMBIE_TYPE type);
+    // Every zombie of a kind (TREASURE for unknown kinds), in table order.
+    static const OrderedMap<int32_t, ZombieData>& GetZombieDic(ZOMBIE_TYPE type);
 
     // Bots.
     static const BotData* GetBotData(int id);
+    static const OrderedMap<int32_t, BotData>& GetBotDic();
     // A bot of at most `level` for a match, never a stalker, leaving out the
     // given ids; in TEAM_POINT only team players not already in the match,
     // elsewhere no team players. Null when none qualifies.

@@ -135,6 +135,20 @@ const ZombieData* DataManager::GetZombieData(int id) {
     return t->_zombieSpecialDic.Find(id);
 }
 
+const OrderedMap<int32_t, ZombieData>& DataManager::GetZombieDic(ZOMBIE_TYPE type) {
+    const DesignTables* t = Tables();
+    if (!t) t = &kNoTables;
+    switch (type) {
+        case ZOMBIE_TYPE::NORMAL:
+            return t->_zombieNormalDic;
+        case ZOMBIE_TYPE::SPECIAL:
+            return t->_zombieSpecialDic;
+        case ZOMBIE_TYPE::TREASURE:
+            break;
+    }
+    return t->_zombieTreasureDic;
+}
+
 const ZombieData* DataManager::GetRandomZombieData(ZOMBIE_TYPE type) {
     const DesignTables* t = Tables();
     if (!t) return nullptr;
@@ -149,6 +163,11 @@ const ZombieData* DataManager::GetRandomZombieData(ZOMBIE_TYPE type) {
 const BotData* DataManager::GetBotData(int id) {
     const DesignTables* t = Tables();
     return t ? t->_botDic.Find(id) : nullptr;
+}
+
+const OrderedMap<int32_t, BotData>& DataManager::GetBotDic() {
+    const DesignTables* t = Tables();
+    return t ? t->_botDic : kNoTables._botDic;
 }
 
 const BotData* DataManager::GetRandomBot(const std::vector<int>& ingnoreBotIDs, int level) {
