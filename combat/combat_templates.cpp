@@ -6,6 +6,7 @@
 
 #include "combat/character_animation.h"
 #include "combat/character_animator_definition.h"
+#include "combat/combat_effect_templates.h"
 #include "combat/main_camera.h"
 #include "combat/player.h"
 #include "combat/rig_animator_definitions.h"
@@ -207,4 +208,5 @@ void RegisterCombatTemplates() {
                                 [](GameObject& r) { BuildEffect(r, glm::vec3(0.4f)); });
     Resources::RegisterTemplate("Prefab/Effect/FX_Hit_Grenade",
                                 [](GameObject& r) { BuildEffect(r, glm::vec3(3.0f)); });
+    RegisterCombatEffectTemplates();
 }

@@ -414,6 +414,7 @@ void Player::RegisterReceivers(NetworkView& view) {
     view.RegisterRpc<int32_t>(rpc::RpcEmoticon, [me](int32_t id, const RpcInfo& info) {
         if (Player* p = me()) p->RpcEmoticon(id, info);
     });
+    RegisterCombatReceivers(view);
 }
 
 void Player::RpcRevive(bool zombie) {

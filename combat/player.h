@@ -19,12 +19,15 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "combat/claim_bounds.h"
 #include "combat/movement_rules.h"
 #include "combat/player_stats.h"
 #include "combat/unit.h"
+#include "combat/weapon_slots.h"
 #include "match/match_character.h"
 #include "match/network_stream.h"
 #include "match/weapon_inventory.h"
@@ -32,6 +35,7 @@
 
 namespace engine {
 class Animator;
+class AudioClip;
 class CharacterController;
 class LineRenderer;
 }  // namespace engine
@@ -161,6 +165,8 @@ public:
     float GetSpeed() const;
     bool IsBoostMove() const;
     void SetShot(bool shot) { _isShot = shot; }
+    // Standing in honey (slowed).
+    bool InHoney() const { return _honey; }
     bool GetShot() const { return _isShot; }
     float GetLastMoveSpeed() const { return _lastMoveSpeed; }
     // Where the aim line ends: the muzzle height, the weapon's reach ahead.
@@ -173,12 +179,6 @@ public:
     void SetBombArea(bool on);
     // Unless already dead, tells every client of its death.
     void Die(int viewID, int weaponID);
-    // A hit on the local human player, on its own client only: nothing
-    // while protected (the block shows); at 0 HP the death goes out.
-    void Damage(float d, bool critical, int ownerID, int weaponID) override;
-    void Damage(float d, float range, glm::vec3 pos, int ownerID, int weaponID) override;
-    // The feedback of a blocked hit.
-    void BlockEffect();
 
     // ---- weapon slots ----
     void SetWeapon(int slot, const WeaponData* data, int ammo);
@@ -186,11 +186,11 @@ public:
     void RemoveWeapon(int slot) override;
     // Null beyond the slots or for a slot never written.
     const WeaponInventory* GetWeapon(int slot) const;
-    const WeaponInventory* GetMountedWeapon() const { return GetWeapon(_mountedWeaponSlot); }
+    const WeaponInventory* GetMountedWeapon() const { return _slots.GetMounted(); }
     const WeaponInventory* GetMainWeapon() const override { return GetWeapon(MAIN_WEAPON_SLOT); }
     const WeaponData* GetMainWeaponData() const;
     bool CheckEmptyMainWeaponSlot() const { return !GetMainWeaponData(); }
-    int GetMountWeaponSlot() const override { return _mountedWeaponSlot; }
+    int GetMountWeaponSlot() const override { return _slots.Mounted(); }
     int GetMountWeaponAni() const;
     engine::GameObject* GetWeaponModel() const { return _weapon.get(); }
     void MountWeapon(int slot) override;
@@ -231,6 +231,59 @@ public:
     void RpcTeamNumber(int teamNumber);
     void RpcCreateShip(int point);
     void RpcEmoticon(int emoticonId, const RpcInfo& info);
+
+    // ---- shooting ----
+    // Plays one shot of the weapon in hand (on every client, the shooter's too).
+    void RpcShot(const glm::vec3& pos, const glm::vec3& forward, float angle, int ownerID);
+    // The cooldown one shot of the weapon in hand starts; 0 without one.
+    float GetShotDelay() const;
+    // The slot in hand's cooldown left; 0 for a slot never written.
+    float GetCurrentShotDelay() const;
+    // A fresh aim deviation in degrees, wider the faster the last move.
+    float GetShotAngle() const;
+    // A head-shot roll with `value` added to the rate.
+    bool GetHeadShot(float value) const;
+    bool UnlimitedAmmo() const;
+    // Spends one round of the weapon in hand and starts its cooldown.
+    void Shot();
+    // A piercing shot that struck: half the cooldown left.
+    void HalveShotDelay();
+
+    // ---- taking hits ----
+    // A hit on the local human player, on its own client only, reduced by its
+    // own equipment, skin and abilities; nothing while protected (the block
+    // shows); the hit that takes the last HP sends the death.
+    void Damage(float d, float range, glm::vec3 pos, int ownerID, int weaponID) override;
+    void Damage(float d, bool critical, int ownerID, int weaponID) override;
+    // The feedback of a blocked hit.
+    void BlockEffect();
+    void CriticalEffect(WEAPON_TYPE type) override;
+    bool GetPan(float value) const;
+
+    // ---- throws and mines ----
+    bool GetBombReady() const;
+    // Moves the marker to a point, pulled back to the throw distance.
+    void SetBombAreaPosition(const glm::vec3& position);
+    glm::vec3 GetBombAreaPosition() const;
+    void RpcGrenade(const glm::vec3& pos, int viewID, int weaponID, float radius);
+    // On the master: lays a mine where this copy stands, as strong and wide
+    // as the record and this player's stats make it.
+    void RpcMine(const glm::vec3& position, float power, float radius);
+    void SetZombieBoost(float speed, float time);
+    void CreateZombieBoostEffect(float time);
+    void TamingEffect(float r);
+
+    // ---- chicken ----
+    // Takes the chicken unless another carrier keeps it; whether it is held.
+    bool MountChicken();
+    // The tie-break: another carrier with a lower view id keeps the chicken;
+    // carriers with a higher one let go of it.
+    bool OtherChicken();
+    void RpcDropChicken(float x, float z);
+    void RpcChickenScore(int id, const RpcInfo& info);
+    // On the master: the weapon the sender put down, if it is one the
+    // sender holds, with at most five magazines, near where it stands.
+    void RpcDropWeapon(int id, int ammo, const glm::vec3& pos, const RpcInfo& info);
 
     // NetworkObserved: the owner streams where it is; copies follow.
     void OnStreamWrite(relay::ValueArray& out) override;
@@ -277,8 +330,7 @@ protected:
     float _teamPlayerPoint = 0.0f;
 
     // Weapon slots and the model in hand.
-    std::array<std::optional<WeaponInventory>, MAX_WEAPON_SLOT> _weaponInventory;
-    int _mountedWeaponSlot = SUB_WEAPON_SLOT;
+    WeaponSlots _slots;
     int _lastSentWeaponID = 0;  // the last mount this owner told the others of
     engine::Ref<engine::GameObject> _weapon;
     engine::Ref<engine::Animator> _minigunAni;
@@ -315,6 +367,44 @@ protected:
     StreamFollower _follower{STREAM_DELAY};
 
 private:
+    // The shot pipeline.
+    struct Volley {
+        glm::vec3 pos{0.0f};
+        glm::vec3 forward{0.0f};  // height dropped
+        float angle = 0.0f;
+        int ownerID = 0;
+        int pellets = 1;
+        glm::vec3 origin{0.0f};
+        float power = 0.0f;
+        float headshotRate = 0.0f;
+    };
+    // This client plays the shooter for real: spends, empties, sweeps.
+    bool OwnsShots() const;
+    void Fire(const WeaponData& w, const Volley& v, const std::vector<float>& angles);
+    void ShowShot(const WeaponData& w);
+    // The main weapon ran dry on the owner: slot 1 empties, slot 0 in hand.
+    bool EmptyMainCheck();
+    void ShotTail(const WeaponData& w);
+    engine::Sequence MultiShot(Volley v);
+    void StartReloadSound(const WeaponData& w, float cooldown);
+    engine::Sequence ReloadSound(const engine::AudioClip* clip, float delayTime);
+    void MeleeSweep(const WeaponData& w);
+    void MeleeHit(const std::vector<Unit*>& hits, const WeaponData& w, float power);
+    engine::Sequence ThrowGrenade(const WeaponData* weaponData, glm::vec3 pos, int viewID,
+                                  float radius);
+    // A damage call comes from the attacker's reporter and within what the
+    // weapon can deal (with `range`: a blast).
+    bool AcceptsHit(const RpcInfo& info, const char* call, int ownerID, int weaponID, float power,
+                    bool headShot, const float* range);
+    // This is the local human's own character, in the match, on its client.
+    bool TakesHitsHere() const;
+    // Tells the master to put the main weapon (or `weapon`) on the ground.
+    void DropMainWeapon();
+    void AnnounceDrop(const WeaponData* weapon, int ammo);
+    void RegisterCombatReceivers(NetworkView& view);
+
+    ClaimLog _claimLog;
+
     void FirstFrame();
     void PerFrame();
     void UpdateLive();

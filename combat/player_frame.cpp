@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "combat/character_animation.h"
+#include "combat/inventory_rules.h"
 #include "combat/match_reports.h"
 #include "combat/mine.h"
 #include "combat/player.h"
@@ -84,7 +85,7 @@ void Player::UpdateLive() {
     if (!_weapon) {
         const WeaponInventory* mounted = GetMountedWeapon();
         if (mounted && mounted->_data && CanShowWeapon(mounted->_data))
-            MountWeapon(_mountedWeaponSlot);
+            MountWeapon(_slots.Mounted());
     }
     if (IsZombieForm()) {
         _zombieCurrentRecoveryTime += dt;
@@ -147,31 +148,19 @@ void Player::UpdateTimers() {
         if (_currentShotSlow <= 0.0f) _currentShotSlow = 0.0f;
     }
     UpdateInvincibility();
-    for (auto& slot : _weaponInventory)
-        if (slot) slot->UpdateShotDelay(dt);
-    // A tick of 0 or less never heals (it would loop for ever).
-    if (_hpRecovery > 0.0f && _stats._bandageRecoveryTick > 0.0f) {
-        _hpRecoveryTime += dt;
-        if (_hpRecoveryTime >= _stats._bandageRecoveryTick) {
-            _hpRecoveryTime -= _stats._bandageRecoveryTick;
-            const float h = std::min(_stats._bandageRecoveryValue, _hpRecovery);
-            _hpRecovery -= h;
-            HealHP(h);
-            if (_hpRecovery <= 0.0f) _hpRecoveryTime = _hpRecovery = 0.0f;
-        }
-    }
-    if (_boostTime > 0.0f) {
-        _boostTime -= dt;
-        _boostRecoveryTime += dt;
-        const float tick = _stats._boostHpRecoveryTick;
-        if (tick > 0.0f) {
-            while (_boostRecoveryTime >= tick) {
-                _boostRecoveryTime -= tick;
-                HealHP(_stats._boostHpRecoveryValue);
-            }
-        }
-        if (_boostTime <= 0.0f) _boostTime = _boostRecoveryTime = 0.0f;
-    }
+    _slots.Cooldown(dt);
+    InventoryRules::Ticking bandage{_hpRecovery, _hpRecoveryTime};
+    const float bandageHeal = InventoryRules::BandageStep(bandage, _stats._bandageRecoveryTick,
+                                                          _stats._bandageRecoveryValue, dt);
+    _hpRecovery = bandage.left;
+    _hpRecoveryTime = bandage.timer;
+    if (bandageHeal > 0.0f) HealHP(bandageHeal);
+    InventoryRules::Ticking boost{_boostTime, _boostRecoveryTime};
+    const float boostHeal = InventoryRules::BoostStep(boost, _stats._boostHpRecoveryTick,
+                                                      _stats._boostHpRecoveryValue, dt);
+    _boostTime = boost.left;
+    _boostRecoveryTime = boost.timer;
+    if (boostHeal > 0.0f) HealHP(boostHeal);
     UpdateFootSound();
 }
 
@@ -296,34 +285,4 @@ void Player::RpcEmoticon(int, const RpcInfo&) {
         victim->_emojiCounted = true;
         AchievementManager::Add(ACHIEVEMENT_TYPE::USE_EMOJI, 1);
     }
-}
-
-// ---------------------------------------------------------------- hits
-
-void Player::Damage(float d, float, glm::vec3, int ownerID, int weaponID) {
-    Damage(d, false, ownerID, weaponID);
-}
-
-void Player::Damage(float d, bool, int ownerID, int weaponID) {
-    // Only the victim's own client applies a hit to its own character.
-    if (PlayManager::IsGameOver() || !gameObject()->activeInHierarchy() || !IsOwnedHere() ||
-        _isLeave || !IsMe())
-        return;
-    if (_invincibilityTime > 0.0f) {
-        BlockEffect();
-        return;
-    }
-    Unit::Damage(d, false, ownerID, weaponID);
-    if (_currentHP <= 0.0f) {
-        Die(ownerID, weaponID);
-        return;
-    }
-    PlayHitSound();
-}
-
-void Player::BlockEffect() {
-    if (engine::GameObject* effect =
-            ResourceManager::Load("Prefab/Effect/Block", transform(), glm::vec3(0.0f, 2.0f, 0.0f)))
-        ResourceManager::ReleaseAtTime(effect, 1.0f);
-    SoundManager::PlayEffect(PAN_SOUND, transform()->position());
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "combat/character_animation.h"
+#include "combat/inventory_rules.h"
 #include "combat/match_reports.h"
 #include "combat/player.h"
 #include "foundation/data/data_manager.h"
@@ -36,12 +37,7 @@ engine::Transform* Socket(engine::GameObject* body, const char* name) {
 // ---------------------------------------------------------------- slots
 
 void Player::SetWeapon(int slot, const WeaponData* data, int ammo) {
-    if (!data || slot < 0 || slot >= MAX_WEAPON_SLOT) return;
-    auto& s = _weaponInventory[static_cast<size_t>(slot)];
-    if (!s) s.emplace();
-    s->_data = data;
-    s->_ammo = ammo;
-    s->_shotDelay = 0.0f;
+    _slots.SetWeapon(slot, data, ammo);
 }
 
 void Player::SetWeapon(int slot, const WeaponData* data) {
@@ -49,14 +45,11 @@ void Player::SetWeapon(int slot, const WeaponData* data) {
 }
 
 void Player::RemoveWeapon(int slot) {
-    if (slot < 0 || slot >= MAX_WEAPON_SLOT) return;
-    if (auto& s = _weaponInventory[static_cast<size_t>(slot)]) *s = WeaponInventory{};
+    _slots.RemoveWeapon(slot);
 }
 
 const WeaponInventory* Player::GetWeapon(int slot) const {
-    if (slot < 0 || slot >= MAX_WEAPON_SLOT) return nullptr;
-    const auto& s = _weaponInventory[static_cast<size_t>(slot)];
-    return s ? &*s : nullptr;
+    return _slots.Get(slot);
 }
 
 const WeaponData* Player::GetMainWeaponData() const {
@@ -72,10 +65,7 @@ bool Player::CanShowWeapon(const WeaponData* weapon) const {
 }
 
 void Player::MountWeapon(int slot) {
-    const WeaponInventory* s = GetWeapon(slot);
-    if (!s || !s->_data) return;
-    if (s->_data->_detail != WEAPON_DETAIL::NONE) _mountedWeaponSlot = slot;
-    MountWeapon(s->_data);
+    if (const WeaponData* record = _slots.Mount(slot)) MountWeapon(record);
 }
 
 void Player::MountWeapon(const WeaponData* weapon) {
@@ -119,16 +109,8 @@ void Player::MountWeapon(const WeaponData* weapon) {
 void Player::MountWeaponID(int id) {
     const WeaponData* record = DataManager::GetWeaponData(id);
     if (!record) return;
-    if (record->_detail == WEAPON_DETAIL::HG) {
-        _mountedWeaponSlot = SUB_WEAPON_SLOT;
-        SetWeapon(SUB_WEAPON_SLOT, record, 0);
-    } else if (record->_detail != WEAPON_DETAIL::NONE) {
-        _mountedWeaponSlot = MAIN_WEAPON_SLOT;
-        SetWeapon(MAIN_WEAPON_SLOT, record, 0);
-    } else if (record->_name == "Chicken") {
-        SetWeapon(MAIN_WEAPON_SLOT, record, 0);
-    }
-    engine::Log::Debugf("Mounted Weapon ID({}) {}", _mountedWeaponSlot, record->_name);
+    _slots.Mirror(record);
+    engine::Log::Debugf("Mounted Weapon ID({}) {}", _slots.Mounted(), record->_name);
     MountWeapon(record);
 }
 
@@ -137,21 +119,33 @@ void Player::PickupWeapon(const WeaponData* weapon, int ammo) {
         engine::Log::Error("Pick up weapon null exception");
         return;
     }
-    bool held = false;
-    for (auto& slot : _weaponInventory) {
-        if (!slot || slot->_data != weapon) continue;
-        const auto cap = static_cast<int>(static_cast<float>(weapon->_bulletNum) * MAX_AMMO_RATE);
-        slot->_ammo = std::min(slot->_ammo + ammo, cap);
-        held = true;
+    const bool chicken = weapon->_detail == WEAPON_DETAIL::NONE && weapon->_name == "Chicken";
+    if (chicken) {
+        // The chicken another carrier keeps is not taken: nothing is dropped
+        // and nothing is written into the slot.
+        if (HaveChicken() || OtherChicken()) return;
+        DropMainWeapon();
+        MountChicken();
+        return;
     }
-    if (held) return;
-    const WeaponInventory* main = GetMainWeapon();
-    NetworkView* view = GetView();
-    if (main && main->_data && view && view->IsMine())
-        view->RPC(rpc::RpcDropWeapon, relay::RpcTarget::Master(), int32_t{main->_data->_id},
-                  int32_t{main->_ammo}, transform()->position());
-    SetWeapon(MAIN_WEAPON_SLOT, weapon, ammo);
+    const WeaponData* before = GetMainWeaponData();
+    const int beforeAmmo = GetMainWeapon() ? GetMainWeapon()->_ammo : 0;
+    const WeaponSlots::Pickup taken = _slots.PickupWeapon(weapon, ammo);
+    if (taken.addedToHeld) return;
+    if (taken.dropped) AnnounceDrop(before, beforeAmmo);
     if (weapon->_detail != WEAPON_DETAIL::NONE) MountWeapon(MAIN_WEAPON_SLOT);
+}
+
+void Player::DropMainWeapon() {
+    const WeaponInventory* main = GetMainWeapon();
+    if (main && main->_data) AnnounceDrop(main->_data, main->_ammo);
+}
+
+void Player::AnnounceDrop(const WeaponData* weapon, int ammo) {
+    NetworkView* view = GetView();
+    if (weapon && view && view->IsMine())
+        view->RPC(rpc::RpcDropWeapon, relay::RpcTarget::Master(), int32_t{weapon->_id},
+                  int32_t{ammo}, transform()->position());
 }
 
 void Player::EquipSkinWeapon() {
@@ -172,29 +166,7 @@ int Player::GetInventory(INVENTORY inven) const {
 }
 
 void Player::AddInventory(INVENTORY inven, int count) {
-    int& held = _inventories[inven];
-    held += count;
-    switch (inven) {
-        case INVENTORY::HELMET:
-        case INVENTORY::ARMOR:
-        case INVENTORY::SHOES:
-        case INVENTORY::SCOPE:
-        case INVENTORY::PAN:
-            held = std::min(held, MAX_INVENTORY_COUNT);
-            break;
-        case INVENTORY::HEAL:
-            held = std::min(held, MAX_HEAL_COUNT);
-            break;
-        case INVENTORY::DRINK:
-            held = std::min(held, MAX_DRINK_COUNT);
-            break;
-        case INVENTORY::BANDAGE:
-            held = std::min(held, MAX_BANDAGE_COUNT);
-            break;
-        case INVENTORY::BOMB:
-            held = std::min(held, WeaponManager::GetMaxBombCount());
-            break;
-    }
+    InventoryRules::Add(_inventories, inven, count, WeaponManager::GetMaxBombCount());
 }
 
 void Player::SetInventory(const std::map<INVENTORY, int>& inventories) {
@@ -202,12 +174,10 @@ void Player::SetInventory(const std::map<INVENTORY, int>& inventories) {
 }
 
 float Player::GetHpRecovery(INVENTORY t, float rate, float limitRate) const {
-    const float a = _currentHP, b = _maxHP;
-    float c = b * rate + _stats._bonusHpRecovery;
-    if (t == INVENTORY::BANDAGE) c += AbilityManager::GetValue(ABILITY::BANDAGE_MASTERY);
-    if (a + c > b) return b - a;
-    if (a + c > b * limitRate) return b * limitRate - a;
-    return c;
+    const float mastery =
+        t == INVENTORY::BANDAGE ? AbilityManager::GetValue(ABILITY::BANDAGE_MASTERY) : 0.0f;
+    return InventoryRules::HpRecovery(_currentHP, _maxHP, rate, limitRate, _stats._bonusHpRecovery,
+                                      mastery);
 }
 
 float Player::GetHpRecoveryRate(float addHpRecovery) const {
@@ -226,12 +196,13 @@ bool Player::UseInventory(INVENTORY inven) {
     const float v = record->_value, l = record->_limit;
     switch (inven) {
         case INVENTORY::HEAL:
-            if (_maxHP * l > _currentHP) HealHP(std::min(_maxHP * l - _currentHP, _maxHP * v));
+            // At or above the limit nothing is healed, but the pack is used.
+            if (const float h = InventoryRules::HealPackAmount(_currentHP, _maxHP, v, l); h > 0.0f)
+                HealHP(h);
             break;
         case INVENTORY::DRINK:
-            _boostTime += v * 100.0f;
-            _boostTime += AbilityManager::GetValue(ABILITY::INCREASE_DRNK);
-            _boostTime = std::min(_boostTime, MAX_BOOST_TIME);
+            _boostTime = InventoryRules::DrinkBoost(
+                _boostTime, v, AbilityManager::GetValue(ABILITY::INCREASE_DRNK));
             break;
         case INVENTORY::BANDAGE:
             _hpRecoveryTime = 0.0f;

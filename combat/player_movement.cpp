@@ -125,6 +125,11 @@ void Player::OnStreamWrite(relay::ValueArray& out) {
     _lastStreamRot = transform()->rotation();
     out.emplace_back(_lastStreamPos);
     out.emplace_back(_lastStreamRot);
+    // Hits land on the owner's client only; the copies show its HP (none
+    // before the character's first initialisation).
+    const bool hasHP = _maxHP > 0.0f;
+    out.emplace_back(hasHP ? _currentHP : -1.0f);
+    out.emplace_back(hasHP ? _maxHP : -1.0f);
 }
 
 void Player::OnStreamRead(const relay::ValueArray& in, double sentAt) {
@@ -133,7 +138,17 @@ void Player::OnStreamRead(const relay::ValueArray& in, double sentAt) {
     const glm::quat rotation = in[1].AsQuaternion();
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
         return;
-    _follower.Push(sentAt, engine::Time::timeAsDouble(), StreamPose{position, rotation});
+    StreamPose pose{position, rotation};
+    if (in.size() >= 4 && in[2].IsFloat() && in[3].IsFloat()) {
+        const float current = in[2].AsFloat();
+        const float max = in[3].AsFloat();
+        if (std::isfinite(current) && std::isfinite(max) && max > 0.0f) {
+            pose.hp = current;
+            pose.maxHp = max;
+        }
+    }
+    // The HP shows when the pose does, so it keeps the stream's own timing.
+    _follower.Push(sentAt, engine::Time::timeAsDouble(), pose);
 }
 
 bool Player::HasStreamChange() const {
@@ -142,6 +157,11 @@ bool Player::HasStreamChange() const {
 }
 
 void Player::FollowStream() {
-    if (std::optional<StreamPose> pose = _follower.Sample(engine::Time::timeAsDouble()))
+    if (std::optional<StreamPose> pose = _follower.Sample(engine::Time::timeAsDouble())) {
         transform()->SetPositionAndRotation(pose->position, pose->rotation);
+        if (pose->maxHp > 0.0f) {
+            _maxHP = pose->maxHp;
+            SetCurrentHP(pose->hp);
+        }
+    }
 }

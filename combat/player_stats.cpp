@@ -1,5 +1,7 @@
 #include "combat/player_stats.h"
 
+#include "combat/damage_rules.h"
+#include "combat/shot_rules.h"
 #include "foundation/data/records/etc_data.h"
 #include "foundation/data/records/weapon_data.h"
 
@@ -194,10 +196,8 @@ float PlayerStats::GetWeaponDistance(const WeaponData* w, int scopes, float scop
 }
 
 float PlayerStats::GetWeaponTime(const WeaponData* w) const {
-    if (!w) return 0.0f;
-    // The rocket launcher has its own delay bonus in place of its class's.
-    float b = w->_name == "RPG" ? _bonusRpgShotDelay : Entry(_shotDelayDic, w->_detail);
-    return w->_time - w->_time * b;
+    // The same rule as the shot's cooldown, so the bar shows what firing does.
+    return ShotRules::ShotDelay(w, _bonusRpgShotDelay, w ? Entry(_shotDelayDic, w->_detail) : 0.0f);
 }
 
 void PlayerStats::ResetPlayerStats(const WeaponData* w, const Equipment& eq, bool zombieForm,
@@ -216,8 +216,10 @@ void PlayerStats::ResetPlayerStats(const WeaponData* w, const Equipment& eq, boo
         _helmet = 1.0f;
     } else {
         _speed = static_cast<float>(eq.shoes) * eq.shoesValue + DEFAULT_SPEED + _bonusSpeed;
-        _armor = 1.0f - static_cast<float>(eq.armors) * eq.armorValue;
-        _helmet = 1.0f - static_cast<float>(eq.helmets) * eq.helmetValue - _bonusHelmet * 0.01f;
+        // Factors within [0, 1]: no stack of equipment turns a hit into a heal.
+        _armor = DamageRules::ClampFactor(1.0f - static_cast<float>(eq.armors) * eq.armorValue);
+        _helmet = DamageRules::ClampFactor(1.0f - static_cast<float>(eq.helmets) * eq.helmetValue -
+                                           _bonusHelmet * 0.01f);
     }
     _minRandomRotate = w->_minRandomRotate;
     _maxRandomRotate = w->_maxRandomRotate - Entry(_maxRandomRotateDic, c);

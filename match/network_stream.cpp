@@ -46,7 +46,7 @@ std::optional<StreamPose> StreamFollower::Sample(double now) const {
         if (share >= 1.0) return b.pose;
         const auto t = static_cast<float>(share);
         return StreamPose{glm::mix(a.pose.position, b.pose.position, t),
-                          glm::slerp(a.pose.rotation, b.pose.rotation, t)};
+                          glm::slerp(a.pose.rotation, b.pose.rotation, t), a.pose.hp, a.pose.maxHp};
     }
     return states_.back().pose;
 }

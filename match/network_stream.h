@@ -35,6 +35,10 @@ public:
 struct StreamPose {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Current and maximum hit points; below 0 when the state carries none.
+    // Not interpolated: a sample shows those of the state at or before it.
+    float hp = -1.0f;
+    float maxHp = -1.0f;
 };
 
 // A copy's follower of a streamed position and rotation.

@@ -169,7 +169,8 @@ TEST(Characters, ARealDeathIsCreditedOnceOnEveryClient) {
 
     // B's shot lands: B's client tells A's, which applies it and announces the death.
     Player* aOnB = w.Copy(B, A);
-    w.In(B, [&] { NetworkManager::SendHit(aOnB, 1000.0f, false, actorB, rifleId); });
+    w.In(A, [&] { w.mine[A]->SetCurrentHP(1.0f); });
+    w.In(B, [&] { NetworkManager::SendHit(aOnB, rifle->_power, false, actorB, rifleId); });
     std::array<Player*, 3> aOn{w.Copy(A, A), w.Copy(B, A), w.Copy(C, A)};
     ASSERT_TRUE(w.rig.StepUntil(
         [&] {

@@ -218,9 +218,10 @@ TEST(PlayerStats, WeaponFormulas) {
     EXPECT_FLOAT_EQ(plain.GetWeaponDistance(&gun, 2, 0.25f), 15.0f);
     EXPECT_FLOAT_EQ(plain.GetWeaponDistance(&knife, 2, 0.25f), 10.0f);
 
-    // The rocket launcher takes only its own delay bonus.
+    // The rocket launcher takes only its own delay bonus, in seconds, as its
+    // shots do.
     WeaponData rpg = Weapon(D::RPG, 50, 30, 2.0f, WEAPON_TYPE::BOOM, "RPG");
-    EXPECT_FLOAT_EQ(s.GetWeaponTime(&rpg), 1.8f);
+    EXPECT_FLOAT_EQ(s.GetWeaponTime(&rpg), 1.9f);
     WeaponData otherRocket = Weapon(D::RPG, 50, 30, 2.0f, WEAPON_TYPE::BOOM, "Bazooka");
     EXPECT_FLOAT_EQ(s.GetWeaponTime(&otherRocket), 1.0f);
 
@@ -261,6 +262,21 @@ TEST(PlayerStats, WeaponInHandWithEquipment) {
     EXPECT_FLOAT_EQ(s._minRandomRotate, 1.0f);
     EXPECT_FLOAT_EQ(s._maxRandomRotate, 2.5f);
     EXPECT_FLOAT_EQ(s._pan, 0.2f + 0.2f);
+
+    // A stack beyond full protection is full protection, not a heal; a
+    // negative equipment value gives no worse than bare.
+    Equipment heavy = eq;
+    heavy.armors = 6;
+    heavy.helmets = 5;
+    heavy.helmetValue = 0.3f;
+    s.ResetPlayerStats(&smg, heavy, false, 20.0f);
+    EXPECT_EQ(s._armor, 0.0f);
+    EXPECT_EQ(s._helmet, 0.0f);
+    heavy.armorValue = -0.5f;
+    heavy.helmetValue = -0.5f;
+    s.ResetPlayerStats(&smg, heavy, false, 20.0f);
+    EXPECT_EQ(s._armor, 1.0f);
+    EXPECT_EQ(s._helmet, 1.0f);
 
     // A zombie form runs at the zombie speed and wears no protection.
     s.ResetPlayerStats(&smg, eq, true, 0.0f);

@@ -389,8 +389,8 @@ TEST_F(OfflineField, ProtectionBlocksHitsAndTheLastHitKills) {
     p->SetInvincibilityTime(0.0f);
     p->Damage(30.0f, false, 2, 2101);
     EXPECT_EQ(p->GetCurrentHP(), full - 30.0f);
-    p->Damage(-10.0f, false, 2, 2101);  // never heals
-    EXPECT_EQ(p->GetCurrentHP(), full - 30.0f);
+    p->Damage(-10.0f, false, 2, 2101);  // never heals: the least a hit deals is 1
+    EXPECT_EQ(p->GetCurrentHP(), full - 31.0f);
     p->Damage(full, false, 2, 2101);
     EXPECT_EQ(p->GetStatus(), UNIT_STATUS::DIE);
     EXPECT_EQ(p->GetKillerID(), 2);

@@ -296,6 +296,7 @@ TEST_F(Registry, MinesOfThisClientsPlayer) {
     Mine* own = mine(1001);
     mine(2001);
     TestPlayer* me = MakePlayer(1001, 1);
+    MakePlayer(2001, 2);  // a mine arms only while its placer is in the match
     ObjectManager::AdoptLocalPlayer(me);
     h.Step();
     EXPECT_EQ(ObjectManager::GetMines(0, false).size(), 2u);
