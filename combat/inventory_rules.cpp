@@ -56,7 +56,7 @@ float InventoryRules::HpRecovery(float currentHP, float maxHP, float rate, float
 
 float InventoryRules::HpRecoveryRate(float currentHP, float maxHP, float pending, float add) {
     const float sum = pending + add;
-    if (maxHP == 0.0f || sum == 0.0f) return 0.0f;
+    if (!(maxHP > 0.0f) || sum == 0.0f) return 0.0f;
     if (currentHP + std::min(sum, maxHP) > maxHP) return 1.0f;
     return (sum + currentHP) / maxHP;
 }

@@ -37,7 +37,7 @@ public:
     static float HpRecovery(float currentHP, float maxHP, float rate, float limitRate,
                             float bonusHpRecovery, float bandageMastery);
     // The HP fraction with the pending recovery plus `add`: 0 without a
-    // maximum or without anything pending, at most 1.
+    // positive maximum or without anything pending, at most 1.
     static float HpRecoveryRate(float currentHP, float maxHP, float pending, float add);
 
     // A healing that hands out `perTick` every `tick` seconds.

@@ -181,10 +181,7 @@ float Player::GetHpRecovery(INVENTORY t, float rate, float limitRate) const {
 }
 
 float Player::GetHpRecoveryRate(float addHpRecovery) const {
-    const float sum = _hpRecovery + addHpRecovery;
-    if (_maxHP <= 0.0f || sum == 0.0f) return 0.0f;
-    if (_currentHP + std::min(sum, _maxHP) > _maxHP) return 1.0f;
-    return (sum + _currentHP) / _maxHP;
+    return InventoryRules::HpRecoveryRate(_currentHP, _maxHP, _hpRecovery, addHpRecovery);
 }
 
 bool Player::UseInventory(INVENTORY inven) {

@@ -51,6 +51,7 @@ TEST(InventoryRules, HealingAmounts) {
                         c.want)
             << c.hp << " limit " << c.limit;
     EXPECT_EQ(InventoryRules::HpRecoveryRate(50, 0, 10, 0), 0);
+    EXPECT_EQ(InventoryRules::HpRecoveryRate(50, -10, 10, 0), 0);
     EXPECT_EQ(InventoryRules::HpRecoveryRate(50, 100, 0, 0), 0);
     EXPECT_FLOAT_EQ(InventoryRules::HpRecoveryRate(50, 100, 10, 5), 0.65f);
     EXPECT_EQ(InventoryRules::HpRecoveryRate(90, 100, 10, 5), 1);
