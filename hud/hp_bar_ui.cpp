@@ -1,6 +1,7 @@
 #include "hud/hp_bar_ui.h"
 
 #include "combat/unit.h"
+#include "hud/bar_math.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
@@ -35,11 +36,9 @@ void HPBarUI::Update() {
         _currentHp = unit->GetCurrentHP();
         _maxHp = unit->GetMaxHP();
         if (engine::Image* bar = _bar.get())
-            bar->transform()->SetLocalScale(
-                {_maxHp > 0.0f ? _currentHp / _maxHp : 0.0f, 1.0f, 1.0f});
+            bar->transform()->SetLocalScale({hudbar::Rate(_currentHp, _maxHp), 1.0f, 1.0f});
     }
-    _time -= engine::Time::deltaTime();
-    if (_time <= 0.0f) {
+    if (hudbar::RunDown(_time, engine::Time::deltaTime())) {
         _time = 0.0f;
         Show(false);
     } else if (!unit->IsLive()) {

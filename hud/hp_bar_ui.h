@@ -18,6 +18,7 @@ public:
     // Adds seconds of visibility.
     void SetOn(float time);
     bool IsShown() const;
+    float GetTime() const { return _time; }
 
     void Awake() override;
     void Update() override;

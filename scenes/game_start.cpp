@@ -7,6 +7,7 @@
 #include "foundation/popups/popup_manager.h"
 #include "foundation/popups/popup_templates.h"
 #include "foundation/sound/sound_manager.h"
+#include "hud/hud_templates.h"
 #include "lobby/lobby_interface.h"
 #include "match/play_manager.h"
 #include "match/team_manager.h"
@@ -26,6 +27,7 @@ bool LoadGame(std::string* error) {
     RegisterLobbyInterface();
     RegisterProfileTemplates();
     RegisterCombatTemplates();
+    RegisterHudTemplates();
     return true;
 }
 

@@ -4,8 +4,9 @@
 #include <string>
 
 // Loads the string table and every design table, then registers the
-// templates of the popups, the profile windows, the lobby and the characters. False, with
-// *error naming the file and the fault, when the data does not load.
+// templates of the popups, the profile windows, the lobby, the characters
+// and the in-match interface. False, with *error naming the file and the
+// fault, when the data does not load.
 bool LoadGame(std::string* error);
 
 // Brings up the client's process-wide managers in the order the start-up

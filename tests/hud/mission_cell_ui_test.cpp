@@ -5,6 +5,7 @@
 #include "foundation/data/data_manager.h"
 #include "hud/ingame_ui.h"
 #include "match/play_manager.h"
+#include "profile/weapon_manager.h"
 #include "tests/foundation/data/design_fixture.h"
 #include "tests/match/match_fakes.h"
 
@@ -112,6 +113,71 @@ TEST_F(MissionCell, TheDisplayGoesWithItsScene) {
     EXPECT_EQ(IngameUI::GetMissionUI(), nullptr);
     EXPECT_EQ(IngameUI::GetLeftTopUI(), nullptr);
     EXPECT_EQ(IngameUI::GetMineUI(), nullptr);
+}
+
+TEST_F(MissionCell, AnOvershootPaysOnceAndLaterReportsWaitForTheNextMission) {
+    const MissionData* kill = DataManager::GetMissionData(1);  // 3 players, 100 coins
+    cell->ResetMissionData(kill, 0.0f);
+    cell->AddValue(MISSION_TYPE::ZOMBIE, 4);  // another kind: nothing
+    EXPECT_EQ(cell->GetValue(), 0.0f);
+    cell->AddValue(MISSION_TYPE::KILL_COUNT, 5);
+    EXPECT_EQ(PlayManager::GetFood(), 100);
+    EXPECT_EQ(cell->GetMission(), nullptr);
+    for (int i = 0; i < 30; ++i) {
+        cell->AddValue(MISSION_TYPE::KILL_COUNT, 5);
+        h.Step();
+    }
+    EXPECT_EQ(PlayManager::GetFood(), 100);
+}
+
+TEST_F(MissionCell, WalkingCountsAndARespawnsJumpDoesNot) {
+    cell->ResetMissionData(DataManager::GetMissionData(2), 0.0f);           // walk 500 m
+    for (int i = 0; i < 60; ++i) cell->AddValue(MISSION_TYPE::MOVE, 0.2f);  // 12 m/s
+    EXPECT_NEAR(cell->GetValue(), 12.0f, 1e-3f);
+    cell->AddValue(MISSION_TYPE::MOVE, 0.7f);   // 42 m/s: not a walk
+    cell->AddValue(MISSION_TYPE::MOVE, 80.0f);  // across the map
+    EXPECT_NEAR(cell->GetValue(), 12.0f, 1e-3f);
+    cell->AddValue(MISSION_TYPE::MOVE, 0.4f);
+    EXPECT_EQ(cell->_current->text(), "12m");
+    EXPECT_NEAR(cell->_progress->fillAmount(), 12.4f / 500.0f, 1e-5f);
+}
+
+TEST_F(MissionCell, AWeaponMissionCountsKillsWithTheMountedWeaponsClass) {
+    cell->ResetMissionData(DataManager::GetMissionData(5), 0.0f);  // 2 with a sniper
+    cell->AddWeaponValue(WEAPON_DETAIL::SR, 1);
+    EXPECT_EQ(cell->GetValue(), 0.0f);  // no sniper mounted
+    WeaponManager::Initialize();
+    WeaponManager::MountBase(WEAPON_DETAIL::SR);
+    cell->AddWeaponValue(WEAPON_DETAIL::AR, 1);
+    EXPECT_EQ(cell->GetValue(), 0.0f);
+    cell->AddWeaponValue(WEAPON_DETAIL::SR, 1);
+    EXPECT_EQ(cell->GetValue(), 1.0f);
+    cell->AddValue(MISSION_TYPE::KILL_COUNT, 1);  // not its kind
+    EXPECT_EQ(cell->GetValue(), 1.0f);
+}
+
+TEST_F(MissionCell, ATopPlayerElsewhereMakesEveryMissionHisAndRandomOnesNeverRepeat) {
+    auto* top = engine::GameObject::Create("Other")->AddComponent<FakeCharacter>();
+    top->nickname = "RIVAL_7";
+    roster.top = top;
+    for (int i = 0; i < 3; ++i) {
+        cell->Initialize();
+        ASSERT_NE(cell->GetMission(), nullptr);
+        EXPECT_EQ(cell->GetMission()->_id, MissionCellUI::KILL_TOP_MISSION_ID);
+        cell->SetValue(1.0f);
+    }
+    // The local player on top: drawn at random, never the same twice running.
+    roster.top = local;
+    const MissionData* last = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        cell->Initialize();
+        const MissionData* m = cell->GetMission();
+        ASSERT_NE(m, nullptr);
+        EXPECT_NE(m, last);
+        EXPECT_NE(m->_type, MISSION_TYPE::KILL_TOP);
+        last = m;
+        cell->SetValue(static_cast<float>(m->_value));
+    }
 }
 
 }  // namespace
