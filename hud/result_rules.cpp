@@ -59,6 +59,10 @@ int64_t ResultRules::RebirthCost(float baseCost, int revivesUsed, float insuranc
     return Truncate64(price);
 }
 
+bool ResultRules::ReviveOffered(PLAY_MODE mode, bool dead) {
+    return dead && mode != PLAY_MODE::TIMELIMIT && mode != PLAY_MODE::TEAM_POINT;
+}
+
 bool ResultRules::ZombieReviveOffered(bool playsAsZombie, bool drowned, bool suicide, int killerID,
                                       const WeaponData* killerWeapon) {
     if (playsAsZombie || drowned || suicide) return false;

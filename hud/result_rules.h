@@ -40,6 +40,11 @@ public:
     // used, less the DEATH_INSURANCE percentage, truncated.
     static int64_t RebirthCost(float baseCost, int revivesUsed, float insurancePercent);
 
+    // A revive is offered only when a death ended the life: never at the
+    // time limit's or the two-team match's end, whose deaths do not open a
+    // result screen.
+    static bool ReviveOffered(PLAY_MODE mode, bool dead);
+
     // A zombie revive is open to a human who neither drowned nor killed
     // himself and died to no one or to a zombie's hand.
     static bool ZombieReviveOffered(bool playsAsZombie, bool drowned, bool suicide, int killerID,

@@ -74,7 +74,8 @@ void ResultUI::Initialize() {
         const bool suicide = player && player->IsSuicide();
         card->Initialize();
         card->SetDeathCertificate(killer, drowned);
-        const bool left = used < allowed;
+        const bool offered = ReviveOffered();
+        const bool left = offered && used < allowed;
         if (engine::Button* rebirth = ButtonOf(_rebirth.get())) rebirth->SetInteractable(left);
         if (engine::Text* cost = _rebirthCost.get())
             cost->SetText(left ? Util::IntToCommaString(GetRebirthCost()) : "");
@@ -82,9 +83,10 @@ void ResultUI::Initialize() {
             count->SetText(fmt::format("{}/{}", used, allowed));
         if (engine::Button* zombie = _reviveZombie.get();
             zombie && zombie->gameObject()->activeSelf())
-            zombie->SetInteractable(ResultRules::ZombieReviveOffered(
-                player && player->GetPlayZombie(), drowned, suicide, killer,
-                player ? player->GetKillerWeapon() : nullptr));
+            zombie->SetInteractable(offered &&
+                                    ResultRules::ZombieReviveOffered(
+                                        player && player->GetPlayZombie(), drowned, suicide, killer,
+                                        player ? player->GetKillerWeapon() : nullptr));
     }
 
     const MAIN_MODE mode = PlayManager::GetMainMode();
@@ -161,7 +163,13 @@ int64_t ResultUI::GetRebirthCost() const {
                                     AbilityManager::GetValue(ABILITY::DEATH_INSURANCE));
 }
 
+bool ResultUI::ReviveOffered() const {
+    HudPlayer* player = HudMatch::Player();
+    return ResultRules::ReviveOffered(PlayManager::GetMode(), player && !player->IsLive());
+}
+
 void ResultUI::Revive(bool zombie) {
+    if (!ReviveOffered()) return;
     const int64_t price = GetRebirthCost();
     switch (_commit.Revive(zombie, price, PlayManager::GetRebirthCount(),
                            DataManager::GetMaxRebirthCount())) {

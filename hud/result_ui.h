@@ -6,9 +6,9 @@
 // coins or as a zombie, shows emoticons that arrive while it is open, and
 // its close button, once its timer has run, leads back to the lobby.
 //
-// A revive takes the commit back, so the next opening commits the match's
-// totals again and nothing is counted twice. Leaving without a result
-// (the exit panel) commits nothing.
+// A revive is offered only after a death, and takes the commit back, so the next opening commits
+// the match's totals again and nothing is counted twice. Leaving without a result (the exit panel)
+// commits nothing.
 
 #include <cstdint>
 
@@ -63,6 +63,8 @@ public:
 
     // The price of the next coin revive.
     int64_t GetRebirthCost() const;
+    // A death ended the life (not the time limit or the team end).
+    bool ReviveOffered() const;
     // Button handlers: a revive (false: for coins, true: as a zombie), back
     // to the lobby, the emoticon list.
     void Revive(bool zombie);

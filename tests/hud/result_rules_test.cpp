@@ -80,6 +80,15 @@ TEST(ResultRules, RevivePriceDoublesAndInsuranceTakesItsShare) {
             << r.base << " after " << r.used << " revives, " << r.insurance << "% insured";
 }
 
+TEST(ResultRules, ARevivesOnlyAfterADeathThatEndedTheLife) {
+    EXPECT_TRUE(ResultRules::ReviveOffered(PLAY_MODE::DEFAULT, true));
+    EXPECT_TRUE(ResultRules::ReviveOffered(PLAY_MODE::AI, true));
+    EXPECT_FALSE(ResultRules::ReviveOffered(PLAY_MODE::DEFAULT, false));
+    EXPECT_FALSE(ResultRules::ReviveOffered(PLAY_MODE::TIMELIMIT, true));  // the time ran out
+    EXPECT_FALSE(ResultRules::ReviveOffered(PLAY_MODE::TIMELIMIT, false));
+    EXPECT_FALSE(ResultRules::ReviveOffered(PLAY_MODE::TEAM_POINT, true));
+}
+
 TEST(ResultRules, ZombieReviveOnlyAfterAZombieOrNoKiller) {
     WeaponData hand;
     hand._name = "ZombieHand";

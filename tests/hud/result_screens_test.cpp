@@ -26,6 +26,7 @@ protected:
         screen = Spawn("UI/ResultUI")->GetComponent<ResultUI>();
         screen->gameObject()->SetActive(false);
         UserManager::SetFood(1000);
+        player.status = UNIT_STATUS::DIE;  // a result opens when a life ends
     }
 
     // The match so far: kills, zombies, points, coins collected, seconds.
@@ -156,6 +157,24 @@ TEST_F(Results, TheZombieReviveOnlyAfterAZombieOrNoKillerAndWithinTheLimit) {
     EXPECT_EQ(screen->_rebirthCost->text(), "");
     screen->Revive(true);
     EXPECT_EQ(player.SentCount(rpc::RpcRevive), 1u);
+}
+
+TEST_F(Results, TheTimeLimitsEndOffersNoRevive) {
+    PlayManager::SetMode(PLAY_MODE::TIMELIMIT);
+    player.status = UNIT_STATUS::IDLE;
+    Play(3, 1, 100, 40, 600.0f);
+    Open();
+    EXPECT_FALSE(screen->_rebirth->GetComponent<engine::Button>()->interactable());
+    EXPECT_FALSE(screen->_reviveZombie->interactable());
+    EXPECT_EQ(screen->_rebirthCost->text(), "");
+    Tap(screen->_rebirth.get());
+    screen->Revive(true);
+    EXPECT_EQ(player.SentCount(rpc::RpcRevive), 0u);
+    EXPECT_EQ(UserManager::GetKillCount(), 3);  // the commit stands
+    // Dead in the wait for the timed revive when the time ran out: no revive either.
+    player.status = UNIT_STATUS::DIE;
+    Open();
+    EXPECT_FALSE(screen->_reviveZombie->interactable());
 }
 
 TEST_F(Results, CoinOnlyModesPayCoinsAloneAndEscapesLoseNothing) {
