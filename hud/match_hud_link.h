@@ -1,0 +1,48 @@
+#pragma once
+// The match the displays see, over the real registry and characters: the
+// local player and the players and bots by id, each read through a small
+// wrapper that lives as long as its character. The play scene sets one
+// while it plays (Attach), and clears it when it goes.
+//
+// A few operations of the player character the displays need are not on
+// it yet: the shot spread, the training scene's local shot, and moving the
+// aim marker within the bomb distance. Until they are, the spread is 0,
+// the local shot is dropped, and the marker is moved here by the same rule.
+
+#include <memory>
+#include <vector>
+
+#include "hud/hud_match.h"
+#include "platform/core/ref.h"
+
+class Player;
+
+class MatchHudLink final : public HudMatch {
+public:
+    MatchHudLink();
+    ~MatchHudLink() override;
+    MatchHudLink(const MatchHudLink&) = delete;
+    MatchHudLink& operator=(const MatchHudLink&) = delete;
+
+    // Makes this the match the current client's displays see / stops that.
+    void Attach() { HudMatch::Set(this); }
+    void Detach();
+
+    HudPlayer* GetPlayer() override;
+    HudCharacter* FindPlayerAndAI(int id) override;
+    bool IsMasterClient() override;
+    int GetLocalActor() override;
+    void UIReset() override;
+    void NormalDirection() override;
+    void ReposRandom() override;
+    void ReposTeam() override;
+
+    class PlayerView;
+
+private:
+    // The wrapper of a character, made at its first lookup; wrappers of
+    // characters that are gone are dropped.
+    PlayerView* Wrap(::Player* player);
+
+    std::vector<std::unique_ptr<PlayerView>> _views;
+};
