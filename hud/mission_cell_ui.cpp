@@ -1,16 +1,13 @@
 #include "hud/mission_cell_ui.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "foundation/data/records/weapon_data.h"
 #include "foundation/strings/placeholders.h"
 #include "foundation/strings/string_manager.h"
 #include "hud/bar_math.h"
 #include "match/match_character.h"
 #include "platform/core/time.h"
-#include "profile/weapon_manager.h"
 
 namespace {
 
@@ -55,24 +52,6 @@ const MissionData* MissionCellUI::GetMission() const {
 
 float MissionCellUI::GetValue() const {
     return Mission().GetValue();
-}
-
-void MissionCellUI::AddValue(MISSION_TYPE type, float value) {
-    const MissionData* mission = GetMission();
-    if (!mission || mission->_type != type) return;
-    if (type == MISSION_TYPE::MOVE) {
-        const float dt = engine::Time::deltaTime();
-        if (!(value >= 0.0f) || value > MAX_WALK_SPEED * std::max(dt, 1.0f / 60.0f)) return;
-    }
-    SetValue(GetValue() + value);
-}
-
-void MissionCellUI::AddWeaponValue(WEAPON_DETAIL type, float value) {
-    const MissionData* mission = GetMission();
-    if (!mission || mission->_type != MISSION_TYPE::KILL_WEAPON) return;
-    const WeaponData* mounted = WeaponManager::GetMountedData(mission->_weapon);
-    if (!mounted || mounted->_detail != type) return;
-    SetValue(GetValue() + value);
 }
 
 MissionCellUI::MISSION_STATUS MissionCellUI::GetStatus() const {

@@ -15,10 +15,6 @@ class MissionCellUI : public engine::Behaviour {
 public:
     using MISSION_STATUS = MatchMission::MISSION_STATUS;
 
-    // A MOVE report that would mean more than this many metres a second is
-    // a respawn or a reposition, not a walk, and counts nothing.
-    static constexpr float MAX_WALK_SPEED = 25.0f;
-
     static constexpr int KILL_TOP_MISSION_ID = MatchMission::KILL_TOP_MISSION_ID;
     static constexpr float OUT_TIME = MatchMission::OUT_TIME;
 
@@ -35,14 +31,6 @@ public:
     void SetValue(float value);
     void SetStatus(MISSION_STATUS status);
     void ResetMissionData(const MissionData* data, float value);
-
-    // Progress reports. Each adds to the running mission when it is of the
-    // reported kind; nothing without a running mission.
-    void AddValue(MISSION_TYPE type, float value);
-    // A kill by the local player with a weapon of that class: counts for a
-    // KILL_WEAPON mission when the profile's weapon mounted in the
-    // mission's class is of that class.
-    void AddWeaponValue(WEAPON_DETAIL type, float value);
 
     const MissionData* GetMission() const;
     float GetValue() const;

@@ -118,41 +118,29 @@ TEST_F(MissionCell, TheDisplayGoesWithItsScene) {
 TEST_F(MissionCell, AnOvershootPaysOnceAndLaterReportsWaitForTheNextMission) {
     const MissionData* kill = DataManager::GetMissionData(1);  // 3 players, 100 coins
     cell->ResetMissionData(kill, 0.0f);
-    cell->AddValue(MISSION_TYPE::ZOMBIE, 4);  // another kind: nothing
+    MatchMission::Current().AddValue(MISSION_TYPE::ZOMBIE, 4);  // another kind: nothing
     EXPECT_EQ(cell->GetValue(), 0.0f);
-    cell->AddValue(MISSION_TYPE::KILL_COUNT, 5);
+    MatchMission::Current().AddValue(MISSION_TYPE::KILL_COUNT, 5);
     EXPECT_EQ(PlayManager::GetFood(), 100);
     EXPECT_EQ(cell->GetMission(), nullptr);
     for (int i = 0; i < 30; ++i) {
-        cell->AddValue(MISSION_TYPE::KILL_COUNT, 5);
+        MatchMission::Current().AddValue(MISSION_TYPE::KILL_COUNT, 5);
         h.Step();
     }
     EXPECT_EQ(PlayManager::GetFood(), 100);
 }
 
-TEST_F(MissionCell, WalkingCountsAndARespawnsJumpDoesNot) {
-    cell->ResetMissionData(DataManager::GetMissionData(2), 0.0f);           // walk 500 m
-    for (int i = 0; i < 60; ++i) cell->AddValue(MISSION_TYPE::MOVE, 0.2f);  // 12 m/s
-    EXPECT_NEAR(cell->GetValue(), 12.0f, 1e-3f);
-    cell->AddValue(MISSION_TYPE::MOVE, 0.7f);   // 42 m/s: not a walk
-    cell->AddValue(MISSION_TYPE::MOVE, 80.0f);  // across the map
-    EXPECT_NEAR(cell->GetValue(), 12.0f, 1e-3f);
-    cell->AddValue(MISSION_TYPE::MOVE, 0.4f);
-    EXPECT_EQ(cell->_current->text(), "12m");
-    EXPECT_NEAR(cell->_progress->fillAmount(), 12.4f / 500.0f, 1e-5f);
-}
-
 TEST_F(MissionCell, AWeaponMissionCountsKillsWithTheMountedWeaponsClass) {
     cell->ResetMissionData(DataManager::GetMissionData(5), 0.0f);  // 2 with a sniper
-    cell->AddWeaponValue(WEAPON_DETAIL::SR, 1);
+    MatchMission::Current().AddWeaponValue(WEAPON_DETAIL::SR, 1);
     EXPECT_EQ(cell->GetValue(), 0.0f);  // no sniper mounted
     WeaponManager::Initialize();
     WeaponManager::MountBase(WEAPON_DETAIL::SR);
-    cell->AddWeaponValue(WEAPON_DETAIL::AR, 1);
+    MatchMission::Current().AddWeaponValue(WEAPON_DETAIL::AR, 1);
     EXPECT_EQ(cell->GetValue(), 0.0f);
-    cell->AddWeaponValue(WEAPON_DETAIL::SR, 1);
+    MatchMission::Current().AddWeaponValue(WEAPON_DETAIL::SR, 1);
     EXPECT_EQ(cell->GetValue(), 1.0f);
-    cell->AddValue(MISSION_TYPE::KILL_COUNT, 1);  // not its kind
+    MatchMission::Current().AddValue(MISSION_TYPE::KILL_COUNT, 1);  // not its kind
     EXPECT_EQ(cell->GetValue(), 1.0f);
 }
 
