@@ -26,6 +26,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
+#include "platform/relay/value.h"
 
 namespace engine {
 class AudioListener;
@@ -44,6 +45,7 @@ class RegenPoint;
 class Unit;
 class Zombie;
 struct ItemData;
+struct WeaponData;
 
 class ObjectManager : public engine::Behaviour {
 public:
@@ -167,6 +169,52 @@ public:
     // Moves the local player to another spawn point.
     static void Repos();
 
+    // ---- spawning, on the master client (object_manager_spawn.cpp) ----
+    // A zombie of that kind at a general point, up to 3 m off it and at
+    // least 3 m from every human; `limit` counts the places tried already
+    // (0 from outside), and after 11 none is spawned.
+    static void CreateZombie(int limit, ZOMBIE_TYPE type);
+    // A bot: `first` for the first wave; a two-team bot stands in for the
+    // player `id` (0: none) named `name` in team `teamNumber`.
+    static void CreateAI(bool first, AI_TYPE type, int teamNumber, int id, const std::string& name);
+    // A mine from the placer's view; null off the master or when it fails.
+    static Mine* CreateMine(const glm::vec3& position, float power, float radius, int viewID,
+                            int teamNumber);
+    // A bomb's ground effect, placed locally by every client that simulates it.
+    static engine::GameObject* CreateObstacle(const WeaponData* data, float radius,
+                                              const glm::vec3& pos, int owner);
+
+    // ---- drops (object_manager_drops.cpp) ----
+    // The master spawns item boxes while fewer than this lie on the map.
+    static constexpr size_t MAX_ITEM_BOXES = 300;
+    // Fetches of a crate's list before its drop gives up.
+    static constexpr int MAX_DROPBOX_FETCHES = 10;
+    // What an air drop and a chicken box can hold, from the item table.
+    static void InitDropboxList();
+    // One item chosen by the weights of `type`; the box or null.
+    static ItemBox* ItemDrop(const std::vector<const ItemData*>& itemList, const glm::vec3& pos,
+                             DROP_TYPE type, int bonusGoldRate);
+    // One item of an opened crate's list (fetched when `data` is null).
+    static ItemBox* DropBoxItemDrop(DROP_TYPE type, const std::vector<const ItemData*>* data,
+                                    const glm::vec3& pos, int limit);
+    // The box of one item record, with its data (none, or [count]).
+    static ItemBox* ItemDrop(const ItemData* item, const glm::vec3& pos,
+                             const relay::ValueArray& data);
+    // The weapon item of a class with its ammunition.
+    static ItemBox* ItemDrop(WEAPON_DETAIL t, int count, const glm::vec3& pos);
+    // A box of the training scene, local to this client.
+    static engine::GameObject* TrainingItemDrop(const ItemData* item, const glm::vec3& pos);
+    // The master announces an air drop / a chicken box to every client ...
+    static void CreateDropBox();
+    static void CreateChickenBox();
+    // ... and every client places it, replacing the one of that kind lying.
+    static void CreateDropBox(const glm::vec3& position);
+    static void CreateChickenBox(const glm::vec3& position);
+    static void ReleaseDropBox(DropBox* dropBox);
+    static void ReleaseDropBox(DROPBOX_TYPE type);
+    // Every crate back to its pool (the scene ends).
+    static void Release();
+
     // ---- the local player's entry points ----
     static void PlayerMove(const glm::vec3& d, float r);
     static bool UseInventory(INVENTORY inven);
@@ -181,6 +229,8 @@ public:
     static void ReleaseListener();
 
     void Awake() override;
+    // The first frame: the local player's spawn and start (object_manager_spawn.cpp).
+    void Start() override;
     void OnDestroy() override;
 
 private:
@@ -191,6 +241,7 @@ private:
     engine::Ref<engine::AudioListener> _listener;
 
     void FileScene();
+    void SpawnLocalPlayer();
     // Serves (or stops serving) the match rules' roster.
     static void ServeRoster(bool on);
     static void ShowReticle(bool on);

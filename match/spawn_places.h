@@ -73,13 +73,13 @@ public:
         return nearest >= CREATE_DISTANCE;
     }
 
-    // The first clear place of up to MAX_ZOMBIE_TRIES candidates from
-    // `candidate` (none: the map has no place); none when every try is too
-    // near a human.
+    // The first clear place among the candidates `candidate` gives (none:
+    // the map has no place), trying from `limit` up to MAX_ZOMBIE_TRIES
+    // tries in all; none when every try is too near a human.
     static std::optional<glm::vec3> FindZombiePlace(
         const std::function<std::optional<glm::vec3>()>& candidate,
-        const std::vector<glm::vec3>& humans) {
-        for (int limit = 0; limit < MAX_ZOMBIE_TRIES; ++limit) {
+        const std::vector<glm::vec3>& humans, int limit = 0) {
+        for (; limit < MAX_ZOMBIE_TRIES; ++limit) {
             std::optional<glm::vec3> at = candidate();
             if (!at) return std::nullopt;
             if (IsClear(*at, humans)) return at;

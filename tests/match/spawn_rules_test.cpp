@@ -168,6 +168,14 @@ TEST(SpawnPlaces, AZombieTriesElevenPlacesThenGivesUp) {
     EXPECT_FALSE(SpawnPlaces::FindZombiePlace(
         [&]() -> std::optional<glm::vec3> {
             ++tries;
+            return glm::vec3(1, 0, 0);
+        },
+        humans, 8));
+    EXPECT_EQ(tries, 3);  // a retry from outside counts its earlier tries
+    tries = 0;
+    EXPECT_FALSE(SpawnPlaces::FindZombiePlace(
+        [&]() -> std::optional<glm::vec3> {
+            ++tries;
             return std::nullopt;
         },
         humans));
