@@ -26,6 +26,9 @@ struct RoomProperties {
     static constexpr const char* GRADE = "grade";              // int, DEFAULT rooms
     static constexpr const char* ZOMBIE = "zombie";            // int 0 or 1
     static constexpr const char* FRIEND_SORT = "friend_sort";  // bool, rooms for friends
+    // bool, set by the master that spawns the match's first wave, so no
+    // later master (nor a player rejoining an emptied room) spawns it again.
+    static constexpr const char* WAVE = "wave";
 };
 
 // The keys the lobby lists (and a random join can filter on), in this order.

@@ -17,4 +17,10 @@ void MatchWideReceivers::Register(NetworkView& view) {
                                            TeamManager::SetTeamScore(TEAM_TYPE::RED_TEAM, red);
                                            TeamManager::SetTeamScore(TEAM_TYPE::BLUE_TEAM, blue);
                                        });
+    view.RegisterRpc<float, float>(rpc::RpcCreateDropBox, [](float x, float z, const RpcInfo&) {
+        ObjectManager::CreateDropBox({x, 0.0f, z});
+    });
+    view.RegisterRpc<float, float>(rpc::RpcCreateChicken, [](float x, float z, const RpcInfo&) {
+        ObjectManager::CreateChickenBox({x, 0.0f, z});
+    });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The receivers every character's view carries for the match-wide calls:
-// the room clock, the treasure zombie clock and the two team scores. They
+// the room clock, the treasure zombie clock, the two team scores and the
+// master's air drops and chicken boxes. They
 // act on match-wide state, whichever character the call came through. Only
 // the master's calls reach them (the view drops the others).
 

@@ -13,6 +13,7 @@
 #include "match/object_manager_state.h"
 #include "match/play_manager.h"
 #include "match/regen_point.h"
+#include "match/spawn_places.h"
 #include "match/team_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -566,24 +567,27 @@ void ObjectManager::AddRegenPoint(RegenPoint* point) {
     }
 }
 
+// A kind the map lacks falls back to the general points (logged), so a
+// spawn never fails on a map with ALL points.
 RegenPoint* ObjectManager::RandomRegenPoint() {
-    return Draw(S()._regenList);
+    return SpawnPlaces::Draw(S()._regenList, S()._regenList, "ALL");
 }
 
 RegenPoint* ObjectManager::RandomWaitPoint() {
-    return Draw(S()._waitList);
+    return SpawnPlaces::Draw(S()._waitList, S()._regenList, "WAIT");
 }
 
 RegenPoint* ObjectManager::RandomTeamRegenPoint(int teamNumber) {
+    static const std::vector<RegenPoint*> kNone;
     auto& dic = S()._teamRegenDic;
     auto it = dic.find(teamNumber);
-    return it == dic.end() ? nullptr : Draw(it->second);
+    return SpawnPlaces::Draw(it == dic.end() ? kNone : it->second, S()._regenList, "TEAM");
 }
 
 RegenPoint* ObjectManager::RandomChickenPoint() {
-    return Draw(S()._chickenList);
+    return SpawnPlaces::Draw(S()._chickenList, S()._regenList, "CHICKEN");
 }
 
 RegenPoint* ObjectManager::RandomHidePoint() {
-    return Draw(S()._hideList);
+    return SpawnPlaces::Draw(S()._hideList, S()._regenList, "hiding");
 }

@@ -16,6 +16,7 @@
 #include "match/object_manager_state.h"
 #include "match/play_manager.h"
 #include "match/regen_point.h"
+#include "match/spawn_places.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/engine_local.h"
 #include "platform/core/time.h"
@@ -37,11 +38,6 @@ RegistryState& S() {
 }  // namespace objreg
 
 namespace {
-
-// Draws for a spawn point far enough from the player before taking the
-// farthest one seen (a map whose points all lie close would loop for ever).
-constexpr int kMaxReposDraws = 32;
-constexpr float kReposDistance2 = 25.0f;
 
 void Show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
@@ -244,19 +240,9 @@ void ObjectManager::Repos() {
     if (PlayManager::GetMode() == PLAY_MODE::TEAM_POINT) {
         point = RandomTeamRegenPoint(p->GetTeamNumber());
     } else {
-        const glm::vec3 at = p->transform()->position();
-        float farthest = -1.0f;
-        for (int i = 0; i < kMaxReposDraws; ++i) {
-            RegenPoint* drawn = RandomRegenPoint();
-            if (!drawn) break;
-            const glm::vec3 d = drawn->transform()->position() - at;
-            const float d2 = glm::dot(d, d);
-            if (d2 > farthest) {
-                farthest = d2;
-                point = drawn;
-            }
-            if (d2 >= kReposDistance2) break;
-        }
+        point = SpawnPlaces::ChooseRepos<RegenPoint>(
+            p->transform()->position(), [] { return RandomRegenPoint(); },
+            [](const RegenPoint& r) { return r.transform()->position(); });
     }
     if (!point) return;
     p->Warp(point->transform()->position() + glm::vec3(0.0f, 0.0f, 1.0f),

@@ -275,7 +275,9 @@ TEST_F(Registry, SpawnPointsAreFiledByKind) {
     engine::GameObject::Create("ObjectManager2")->AddComponent<ObjectManager>();
     EXPECT_EQ(ObjectManager::RandomWaitPoint(), made[1]);
     EXPECT_EQ(ObjectManager::RandomTeamRegenPoint(2), made[3]);
-    EXPECT_EQ(ObjectManager::RandomTeamRegenPoint(3), nullptr);
+    // A team without points draws from the general ones.
+    RegenPoint* fallback = ObjectManager::RandomTeamRegenPoint(3);
+    EXPECT_TRUE(fallback == made[0] || fallback == made[6]);
     EXPECT_EQ(ObjectManager::RandomChickenPoint(), made[4]);
     EXPECT_EQ(ObjectManager::RandomHidePoint(), made[5]);
     for (int i = 0; i < 20; ++i) {
