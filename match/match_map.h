@@ -24,7 +24,8 @@ struct SpawnPoint {
     float yaw = 0.0f;
 };
 
-struct ChickenZone {
+// Named apart from the ChickenZone component the scene puts on the marker.
+struct ChickenZonePlace {
     int team = 0;  // above 0
     glm::vec3 position{0.0f};
 };
@@ -32,7 +33,7 @@ struct ChickenZone {
 struct MatchMap {
     engine::MapData map;  // geometry, nodes, waypoints, item boxes, the markers
     std::vector<SpawnPoint> spawnPoints;
-    std::vector<ChickenZone> chickenZones;
+    std::vector<ChickenZonePlace> chickenZones;
 };
 
 struct MatchMapResult {

@@ -1,38 +1,167 @@
 #pragma once
-// The controller of the two match scenes, "PlayScene" and "TeamPlayScene":
-// one per scene, reached through its static operations, which do nothing
-// outside a match scene.
+// The controller of the two match scenes, "PlayScene" and "TeamPlayScene"
+// (the two-team mode). One per scene, made before any other object of the
+// scene starts; its static operations do nothing outside a match scene.
 //
-// So far: the start-position prompt and the ranking refresh the match
-// rules ask for; the scene's panels, frame timeline, spawning, revive and
-// rejoin join with the play-scene work.
+// It starts the managers a match needs, holds the scene's panels, and runs
+// the match timeline every frame: the room clock, the evacuation ship, the
+// treasure zombie, the master's periodic zombies, bots, air drops and
+// chicken boxes, the game-over test and the result screen, the start
+// countdown and the touch pad. It answers players joining and leaving (a
+// bot takes the place of a player who leaves a running two-team match),
+// the paid choice of a start position, and a lost relay link, which it
+// offers to mend by rejoining the same room.
+//
+// Master-only work is tested again every frame, so a client that becomes
+// master takes over by itself.
 
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "foundation/types/game_enums.h"
+#include "match/match_timeline.h"
+#include "match/spawn_rules.h"
 #include "platform/core/component.h"
 #include "platform/core/engine_local.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 
+namespace relay {
+struct Player;
+}
+class IngameUI;
+class Player;
+class ShipCellUI;
+class StartPositionUI;
+class TeamScoreUI;
+class TeamWaitUI;
+
 class PlayScene : public engine::Behaviour {
 public:
-    // Popup id of the start-position prompt.
+    // Popup ids of the start-position prompt and of its "no_coin" popup.
     static constexpr int REPOS_POPUP = 0;
+    static constexpr int NOCOIN_POPUP = 1;
+    // Protection held while the start countdown plays, and left after it.
+    static constexpr float COUNTDOWN_PROTECTION = 5.1f;
+    static constexpr float AFTER_COUNTDOWN_PROTECTION = 4.9f;
+    // Seconds a chicken or leave notice shows.
+    static constexpr float NOTIFICATION_TIME = 2.0f;
 
-    // Set in the scene; may be absent.
-    engine::Ref<engine::GameObject> _startPositionUI;
+    // Set in the scene; each may be absent.
+    engine::Ref<IngameUI> _ingameUI;
+    engine::Ref<engine::GameObject> _ingameZombieUI;
+    engine::Ref<engine::GameObject> _resultUI;
+    engine::Ref<engine::GameObject> _timelimitResultUI;
+    engine::Ref<engine::GameObject> _leaveResultUI;
+    engine::Ref<engine::GameObject> _zombieResultUI;
+    engine::Ref<engine::GameObject> _padUI;
+    engine::Ref<engine::GameObject> _rankUI;
+    engine::Ref<engine::GameObject> _countDownUI;  // carries the countdown's animator
+    engine::Ref<ShipCellUI> _shipUI;
+    engine::Ref<StartPositionUI> _startPositionUI;
+    engine::Ref<engine::GameObject> _timeLimitReviveUI;
+    engine::Ref<TeamWaitUI> _teamWaitUI;
+    engine::Ref<TeamScoreUI> _teamScoreUI;
+    engine::Ref<engine::GameObject> _chickenNotificationUI;
+    engine::Ref<engine::GameObject> _leaveNotificationUI;
+    engine::Ref<engine::GameObject> _minimap;
+    engine::Ref<engine::GameObject> _exitUI;
+    engine::Ref<engine::GameObject> _optionUI;
+    engine::Ref<engine::GameObject> _touchSensitivityUI;
+    engine::Ref<engine::GameObject> _playerHpBarUI;
+    engine::Ref<engine::GameObject> _targetUI;  // found as "TargetedUI" when unset
+
+    // The map's item places: the master lays a box of each with the first wave.
+    struct ItemPlace {
+        std::string item;
+        glm::vec3 position{0.0f};
+    };
+    std::vector<ItemPlace> _itemPlaces;
 
     // The scene's controller, or null outside a match scene.
     static PlayScene* Current();
 
-    // Opens the start-position prompt; nothing without a controller or a prompt.
-    static void CreateReposPopup();
-    // Refreshes the ranking: the two-team panel's in TEAM_POINT, the rank
-    // panel's otherwise; nothing without a controller. Neither ranking exists
-    // yet, so this only marks where they refresh.
+    // The panels of the current scene; null without a scene or a panel.
+    static engine::GameObject* GetPadUI();
+    static engine::GameObject* GetRankUI();
+    static engine::GameObject* GetResultUI();
+    static engine::GameObject* GetLeaveUI();
+    static engine::GameObject* GetTimeLimitReviveUI();
+    static TeamWaitUI* GetTeamWaitUI();
+    static TeamScoreUI* GetTeamScoreUI();
+    static IngameUI* GetIngameUI();
+    static engine::GameObject* GetIngameZombieUI();
+    static engine::GameObject* GetMiniMap();
+    static engine::GameObject* GetExitUI();
+    static engine::GameObject* GetOptionUI();
+    static engine::GameObject* GetTouchSensitivityUI();
+    static engine::GameObject* GetPlayerHpBarUI();
+
+    // The ranking refresh: the team panel's in TEAM_POINT, else the rank panel's.
     static void ResetRankUI();
+    // Hides the displays, the pad, the ranking and the minimap.
+    static void HideGamePlayUI();
+    // The play displays back after a revive.
+    static void UIReset();
+    // The local player died: outside a finished match, the displays go and
+    // the timed modes start their revive countdown.
+    static void Revive();
+    // Opens the start-position prompt, answered by Repos.
+    static void CreateReposPopup();
+    static void InitChickenNotification(Player* p, const std::string& str);
+    static void InitLeaveNotification(Player* p, int emoticonId);
+
+    // ---- callbacks ----
+    void Repos(int id, const std::string& buttonName);
+    void RejoinPopupCallback(int id, const std::string& buttonName);
+    void RejoinFailCallback(int id, const std::string& buttonName);
+    void OnReJoinedCallback(bool connect, int errorCode);
+    void OnNetworkPlayerConnected(const relay::Player& player);
+    void OnNetworkPlayerDisconnected(const relay::Player& player);
+    // Nothing to do: every master-only step is tested again each frame.
+    void OnMasterClientSwitched(const relay::Player& player);
+
+    // Whether a result screen is shown.
+    bool ResultUIActive() const;
+    // Whether this scene saw the lost link and offered the rejoin.
+    bool RejoinTried() const { return _rejoinTry; }
+    const SpawnTimers& Timers() const { return _timers; }
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    // One frame of play while the link holds.
+    void PlayFrame(float dt);
+    void RoomClock(float dt);
+    void ShipPanel();
+    void TreasureZombie(float dt);
+    void MatchEnd();
+    void OpenResult();
+    void Countdown();
+    void ChickenArrow();
+    void LostLink();
+    void RejoinGame();
+    // Commits what the match counted so far and goes to the lobby.
+    void LeaveMatch();
+    void ShowRejoinFailure(int errorCode);
+
+    // Master only.
+    void FirstWave();
+    void ZombieProcess(float dt);
+    void DropBoxProcess(float dt);
+    void ChickenBoxProcess(float dt);
+    void RetireSubstitute(const relay::Player& joiner);
+    void SendStateTo(const relay::Player& joiner);
+
     static inline engine::EngineLocal<engine::Ref<PlayScene>> _instance;
+
+    bool _rejoinTry = false;
+    bool _firstWaveSent = false;
+    SpawnTimers _timers;
+    ZombiePattern _zombiePattern;
 };

@@ -5,6 +5,7 @@
 #include "foundation/data/data_manager.h"
 #include "foundation/data/records/mission_data.h"
 #include "foundation/data/records/weapon_data.h"
+#include "hud/start_position_ui.h"
 #include "match/match_mission.h"
 #include "match/network_manager.h"
 #include "platform/core/game_object.h"
@@ -116,20 +117,22 @@ TEST(PlayManager, RebirthInTheTwoTeamModeIsImmediateElseThroughThePrompt) {
     PlayManager::Initialize();
     FakeRoster roster;
     auto* scene = engine::GameObject::Create("PlayScene")->AddComponent<PlayScene>();
-    scene->_startPositionUI = engine::GameObject::Create("StartPositionUI");
-    scene->_startPositionUI->SetActive(false);
+    scene->_startPositionUI =
+        engine::GameObject::Create("StartPositionUI")->AddComponent<StartPositionUI>();
+    engine::GameObject* prompt = scene->_startPositionUI->gameObject();
+    prompt->SetActive(false);
 
     PlayManager::SetMode(PLAY_MODE::TEAM_POINT);
     PlayManager::Repos(3);
     PlayManager::Rebirth(1);
     EXPECT_EQ(roster.rebirths, 1);
-    EXPECT_FALSE(scene->_startPositionUI->activeSelf());
+    EXPECT_FALSE(prompt->activeSelf());
 
     PlayManager::SetMode(PLAY_MODE::DEFAULT);
     PlayManager::Repos(2);
     PlayManager::Rebirth(1);
     EXPECT_EQ(roster.rebirths, 1);
-    EXPECT_TRUE(scene->_startPositionUI->activeSelf());
+    EXPECT_TRUE(prompt->activeSelf());
     EXPECT_EQ(PlayManager::GetReposCount(), 0);
     EXPECT_EQ(PlayManager::GetRebirthCount(), 2);
 }
