@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "hud/start_position_ui.h"
 #include "match/match_protocol.h"
 #include "match/regen_point.h"
+#include "profile/user_manager.h"
 #include "tests/scenes/play_world.h"
 
 namespace playtest {
@@ -29,6 +32,7 @@ TEST(PlayScene, TheFirstWaveComesOncePerMatchAlsoAfterTheMasterLeaves) {
     EXPECT_EQ(w.Objects(A, "Prefab/Zombie"), 40u);
     EXPECT_EQ(w.Objects(A, "Prefab/Zombie_Special_"), 8u);
     EXPECT_EQ(w.Objects(A, "Prefab/AIPlayer"), 3u);
+    EXPECT_EQ(w.Objects(A, "Prefab/Items/"), 6u);  // the map's item places
     EXPECT_TRUE(
         w.In(A, [] { return NetworkManager::CheckCustomProperties(RoomProperties::WAVE); }));
 
@@ -49,6 +53,105 @@ TEST(PlayScene, TheFirstWaveComesOncePerMatchAlsoAfterTheMasterLeaves) {
         EXPECT_EQ(WaveZombies(w, i), 40u) << i;  // the grade-0 cap holds them at 40 too
         EXPECT_LE(w.Objects(i, "Prefab/AIPlayer"), 4u) << i;
     }
+}
+
+StartPositionUI* Prompt() {
+    PlayScene* scene = PlayScene::Current();
+    return scene ? scene->_startPositionUI.get() : nullptr;
+}
+
+bool PromptOpen() {
+    StartPositionUI* p = Prompt();
+    return p && p->gameObject()->activeSelf();
+}
+
+// The spawn point nearest to a position, by where a player stands on it.
+float FromNearestStart(const glm::vec3& at) {
+    float best = 1e9f;
+    for (RegenPoint* p : engine::FindObjectsOfType<RegenPoint>())
+        best = std::min(best, glm::length(p->transform()->position() + glm::vec3(0, 0, 1) - at));
+    return best;
+}
+
+TEST(PlayScene, TheStartPromptTimesOutToOkAndThePlayerAppearsWithItsCountdown) {
+    PlayWorld<2> w(PLAY_MODE::DEFAULT);
+    ASSERT_TRUE(w.EnterAll());
+    w.rig.Step(3);
+    Player* me = w.Me(A);
+    const int32_t actorA = w.Actor(A);
+    auto copyOfA = [&] { return w.In(B, [&] { return ObjectManager::FindPlayer(actorA); }); };
+    ASSERT_NE(copyOfA(), nullptr);
+    // Hidden everywhere while the prompt is open, standing at a start.
+    w.In(A, [&] {
+        EXPECT_TRUE(PromptOpen());
+        EXPECT_FALSE(me->gameObject()->activeSelf());
+        EXPECT_LT(FromNearestStart(me->transform()->position()), 1e-3f);
+    });
+    EXPECT_FALSE(w.In(B, [&] { return copyOfA()->gameObject()->activeSelf(); }));
+
+    // It opened at ten seconds and answers by itself when they have run.
+    const float left = w.In(A, [] { return Prompt()->TimeLeft(); });
+    EXPECT_GT(left, 9.8f);
+    int frames = 0;
+    while (w.In(A, [] { return PromptOpen(); }) && frames < 700) {
+        w.rig.Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, left * 60.0f, 2.0f);
+    w.rig.Step(2);
+    EXPECT_TRUE(w.In(A, [&] { return me->gameObject()->activeSelf(); }));
+    EXPECT_TRUE(w.In(B, [&] { return copyOfA()->gameObject()->activeSelf(); }));
+
+    // The countdown holds the player at 5.1 s of protection while it plays,
+    // then leaves 4.9 s, which the others learn.
+    auto countdownShown = [&] {
+        return w.In(A, [] { return PlayScene::Current()->_countDownUI->activeSelf(); });
+    };
+    EXPECT_TRUE(countdownShown());
+    // Held at 5.1 s each frame; the player's own frame has run since.
+    EXPECT_NEAR(w.In(A, [&] { return me->GetInvincibilityTime(); }), 5.1f, 1.0f / 60 + 1e-4f);
+    EXPECT_FALSE(w.In(A, [&] { return me->IsContol(); }));
+    ASSERT_TRUE(w.rig.StepUntil([&] { return !countdownShown(); }, 400));
+    w.rig.Step(2);
+    EXPECT_NEAR(w.In(A, [&] { return me->GetInvincibilityTime(); }), 4.9f, 0.1f);
+    EXPECT_NEAR(w.In(B, [&] { return copyOfA()->GetInvincibilityTime(); }), 4.9f, 0.1f);
+    EXPECT_TRUE(w.In(A, [&] { return me->IsContol(); }));
+}
+
+TEST(PlayScene, APaidMoveChargesTheRisingPriceAndWithoutCoinsThePlayerStartsWhereHeIs) {
+    PlayWorld<1> w(PLAY_MODE::DEFAULT);
+    ASSERT_TRUE(w.EnterAll());
+    w.rig.Step(3);
+    Player* me = w.Me(A);
+    const int64_t coins = w.In(A, [] {
+        UserManager::AddFood(120 - UserManager::GetFood());
+        return UserManager::GetFood();
+    });
+    ASSERT_EQ(coins, 120);
+    const glm::vec3 before = w.In(A, [&] { return me->transform()->position(); });
+    w.rig.Step(60);
+    w.In(A, [&] {
+        EXPECT_EQ(Prompt()->_coin->text(), "50");
+        Prompt()->OnClickCancel();
+        EXPECT_EQ(UserManager::GetFood(), 70);
+        EXPECT_EQ(PlayManager::GetReposCount(), 1);
+        EXPECT_GE(glm::length(me->transform()->position() - before), 5.0f);
+        EXPECT_LT(FromNearestStart(me->transform()->position()), 1e-3f);
+        // Open again with the next price and a fresh ten seconds.
+        EXPECT_TRUE(PromptOpen());
+        EXPECT_FLOAT_EQ(Prompt()->TimeLeft(), StartPositionUI::PROMPT_TIME);
+        EXPECT_EQ(Prompt()->_coin->text(), "100");
+        EXPECT_FALSE(me->gameObject()->activeSelf());
+        Prompt()->OnClickCancel();
+        EXPECT_EQ(UserManager::GetFood(), 70);
+    });
+    w.rig.Step();
+    OkCancelUI* noCoin = w.Message(A, "no_coin");
+    ASSERT_NE(noCoin, nullptr);
+    w.In(A, [&] { noCoin->OnClickOK(); });
+    w.rig.Step(2);
+    EXPECT_TRUE(w.In(A, [&] { return me->gameObject()->activeSelf(); }));
+    EXPECT_EQ(w.In(A, [] { return PlayManager::GetReposCount(); }), 1);
 }
 
 }  // namespace
