@@ -79,7 +79,7 @@ ItemBox* ObjectManager::ItemDrop(const ItemData* item, const glm::vec3& pos,
         engine::Log::Error("null exception");
         return nullptr;
     }
-    if (!NetworkManager::IsMasterClient() || GetBoxList().size() > MAX_ITEM_BOXES) return nullptr;
+    if (!NetworkManager::IsMasterClient() || GetBoxList().size() >= MAX_ITEM_BOXES) return nullptr;
     if (item->_name == "none") return nullptr;
     const std::string path = "Prefab/Items/" + item->_name;
     engine::GameObject* object =

@@ -10,7 +10,9 @@
 
 #include "hud/start_position_ui.h"
 #include "match/match_protocol.h"
+#include "match/match_timeline.h"
 #include "match/regen_point.h"
+#include "platform/core/time.h"
 #include "profile/user_manager.h"
 #include "tests/scenes/play_world.h"
 
@@ -152,6 +154,78 @@ TEST(PlayScene, APaidMoveChargesTheRisingPriceAndWithoutCoinsThePlayerStartsWher
     w.rig.Step(2);
     EXPECT_TRUE(w.In(A, [&] { return me->gameObject()->activeSelf(); }));
     EXPECT_EQ(w.In(A, [] { return PlayManager::GetReposCount(); }), 1);
+}
+
+// The air drop client i has lying, or null.
+DropBox* AirDrop(PlayWorld<2>& w, size_t i) {
+    return w.In(i, []() -> DropBox* {
+        engine::GameObject* o = ObjectManager::GetDropBox(DROPBOX_TYPE::NONE);
+        return o ? o->GetComponent<DropBox>() : nullptr;
+    });
+}
+
+glm::vec3 Where(PlayWorld<2>& w, size_t i, DropBox* box) {
+    return w.In(i, [&] { return box->transform()->position(); });
+}
+
+TEST(PlayScene, AirDropsComeOnTheirScheduleAndLieAlikeOnEveryClient) {
+    testsupport::MatchRigOptions quarter;
+    quarter.step = 0.25;
+    PlayWorld<2> w(PLAY_MODE::DEFAULT, quarter);
+    ASSERT_TRUE(w.EnterAll());
+    const float start = w.In(A, [] { return engine::Time::time(); });
+    ASSERT_TRUE(w.rig.StepUntil([&] { return AirDrop(w, A) && AirDrop(w, B); }, 400));
+    const float waited = w.In(A, [] { return engine::Time::time(); }) - start;
+    EXPECT_NEAR(waited, SpawnTimers::DROPBOX_TIME, 1.5f);  // counted from the scene's start
+    const glm::vec3 first = Where(w, A, AirDrop(w, A));
+    EXPECT_EQ(Where(w, B, AirDrop(w, B)), first);
+    EXPECT_EQ(first.y, 0.0f);
+
+    // While it lies no other comes; once it is gone the next follows at once.
+    w.rig.Step(400);  // 100 s
+    EXPECT_EQ(Where(w, B, AirDrop(w, B)), first);
+    w.In(A, [] { ObjectManager::ReleaseDropBox(DROPBOX_TYPE::NONE); });
+    EXPECT_EQ(AirDrop(w, A), nullptr);
+    ASSERT_TRUE(w.rig.StepUntil([&] { return AirDrop(w, A) && AirDrop(w, B); }, 3));
+
+    // A new one replaces the one lying, on every client.
+    const glm::vec3 second = Where(w, B, AirDrop(w, B));
+    w.In(A, [] { ObjectManager::CreateDropBox(); });
+    ASSERT_TRUE(w.rig.StepUntil([&] { return Where(w, B, AirDrop(w, B)) != second; }, 8));
+    for (size_t i : {A, B}) {
+        const size_t crates = w.In(i, [] {
+            size_t n = 0;
+            for (DropBox* d : engine::FindObjectsOfType<DropBox>())
+                if (d->GetDropBoxType() == DROPBOX_TYPE::NONE) ++n;
+            return n;
+        });
+        EXPECT_EQ(crates, 1u) << i;
+    }
+}
+
+TEST(PlayScene, TheMasterLaysItemBoxesWhileFewerThan300Lie) {
+    PlayWorld<2> w(PLAY_MODE::DEFAULT);
+    ASSERT_TRUE(w.EnterAll());
+    w.rig.Step(3);
+    const size_t lying = w.In(A, [] { return ObjectManager::GetBoxList().size(); });
+    EXPECT_EQ(lying, 6u);
+    w.In(A, [] {
+        const ItemData* heal = DataManager::GetItemData("heal");
+        for (int i = 0; i < 320; ++i) ObjectManager::ItemDrop(heal, {0, 0, float(i % 20)}, {});
+        EXPECT_EQ(ObjectManager::GetBoxList().size(), ObjectManager::MAX_ITEM_BOXES);
+        EXPECT_EQ(ObjectManager::ItemDrop(heal, {0, 0, 0}, {}), nullptr);
+    });
+    // Only the master lays them; the others see the master's.
+    EXPECT_EQ(
+        w.In(B,
+             [] {
+                 return ObjectManager::ItemDrop(DataManager::GetItemData("heal"), {0, 0, 0}, {});
+             }),
+        nullptr);
+    ASSERT_TRUE(w.rig.StepUntil(
+        [&] { return w.In(B, [] { return ObjectManager::GetBoxList().size(); }) == 300u; }));
+    w.rig.Step(5);
+    EXPECT_EQ(w.In(B, [] { return ObjectManager::GetBoxList().size(); }), 300u);
 }
 
 }  // namespace

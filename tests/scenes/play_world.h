@@ -216,6 +216,9 @@ public:
 private:
     static testsupport::MatchRigOptions WithClients(testsupport::MatchRigOptions o) {
         o.clients = N;
+        // Game time runs far ahead of the real clock here, so a per-second
+        // message cap of the real clock would cut a busy match off.
+        o.limits.maxMessagesPerSecond = 1000000;
         return o;
     }
     PLAY_MODE mode_;
