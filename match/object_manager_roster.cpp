@@ -7,7 +7,6 @@
 #include "match/network_view.h"
 #include "match/object_manager.h"
 #include "match/object_manager_state.h"
-#include "platform/core/log.h"
 #include "world/ai_player.h"
 #include "world/item_box.h"
 
@@ -28,10 +27,7 @@ public:
         return n;
     }
     MatchCharacter* GetTopPlayer() override { return ObjectManager::GetTopPlayer(); }
-    void CreateTeamBot() override {
-        // Bots are spawned by the match's spawner, which has not joined yet.
-        engine::Log::Debug("no bot spawner in this scene");
-    }
+    void CreateTeamBot() override { ObjectManager::CreateAI(true, AI_TYPE::TEAM_PLAYER, 0, 0, ""); }
     void RemoveLastBot() override {
         const std::vector<AIPlayer*>& bots = ObjectManager::GetAIList();
         for (auto it = bots.rbegin(); it != bots.rend(); ++it) {

@@ -8,7 +8,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "foundation/data/records/weapon_data.h"
 #include "hud/start_position_ui.h"
+#include "match/match_mission.h"
 #include "match/match_protocol.h"
 #include "match/match_timeline.h"
 #include "match/regen_point.h"
@@ -226,6 +228,106 @@ TEST(PlayScene, TheMasterLaysItemBoxesWhileFewerThan300Lie) {
         [&] { return w.In(B, [] { return ObjectManager::GetBoxList().size(); }) == 300u; }));
     w.rig.Step(5);
     EXPECT_EQ(w.In(B, [] { return ObjectManager::GetBoxList().size(); }), 300u);
+}
+
+// Both clients past the start prompt, their players shown.
+void StartEveryone(PlayWorld<2>& w) {
+    for (size_t i : {A, B})
+        w.In(i, [] {
+            if (PromptOpen()) Prompt()->OnClickOK();
+        });
+    w.rig.Step(3);
+}
+
+// Cuts client i's link, answers the "rejoin_game" offer with ok and waits
+// for the match scene to come back with a new local player restored.
+bool LoseAndRejoin(PlayWorld<2>& w, size_t i) {
+    // A handle to the old controller reads null once its scene is gone.
+    engine::Ref<PlayScene> before =
+        w.In(i, [] { return engine::Ref<PlayScene>(PlayScene::Current()); });
+    w.links[i]->Cut();
+    if (!w.rig.StepUntil([&] { return w.Message(i, "rejoin_game") != nullptr; }, 30)) return false;
+    OkCancelUI* offer = w.Message(i, "rejoin_game");
+    w.In(i, [&] { offer->OnClickOK(); });
+    return w.rig.StepUntil(
+        [&] {
+            return w.In(i, [&] {
+                // The new player has taken the snapshot back.
+                return !before.get() && PlayScene::Current() && ObjectManager::GetPlayer() &&
+                       !PlayManager::HasPlayerData();
+            });
+        },
+        600);
+}
+
+TEST(PlayScene, ALostLinkAndARejoinBringThePlayerBackAsHeWas) {
+    PlayWorld<2> w(PLAY_MODE::DEFAULT);
+    ASSERT_TRUE(w.EnterAll());
+    StartEveryone(w);
+    const glm::vec3 spot{-20.0f, 0.0f, -20.0f};
+    const MissionData* mission = w.In(B, [] { return DataManager::GetMissionData(1); });
+    const WeaponData* ar = w.In(B, [] { return DataManager::GetWeaponData("Warden"); });
+    w.In(B, [&] {
+        Player* me = ObjectManager::GetPlayer();
+        me->SetCurrentHP(61.0f);
+        me->AddKillPlayerCount(2);
+        me->AddKillZombieCount(5);
+        me->AddKillSpecialCount(1);
+        PlayManager::AddFood(30);
+        me->Warp(spot, glm::quat(1, 0, 0, 0));
+        MatchMission::Current().ResetMissionData(mission, 1.0f);
+        me->PickupWeapon(ar, 33);
+        me->AddInventory(INVENTORY::HEAL, 2);
+        me->AddInventory(INVENTORY::HELMET, 1);
+    });
+    const int32_t actorB = w.Actor(B);
+    ASSERT_TRUE(LoseAndRejoin(w, B));
+    w.rig.Step(5);
+    w.In(B, [&] {
+        Player* me = ObjectManager::GetPlayer();
+        EXPECT_FLOAT_EQ(me->GetCurrentHP(), 61.0f);
+        EXPECT_EQ(me->GetKillPlayerCount(), 2);
+        EXPECT_EQ(me->GetKillZombieCount(), 5);
+        EXPECT_EQ(me->GetKillSpecialCount(), 1);
+        EXPECT_EQ(PlayManager::GetFood(), 30);
+        EXPECT_LT(glm::length(me->transform()->position() - spot), 0.5f);
+        EXPECT_EQ(MatchMission::Current().GetMission(), mission);
+        EXPECT_FLOAT_EQ(MatchMission::Current().GetValue(), 1.0f);
+        ASSERT_NE(me->GetMainWeapon(), nullptr);
+        EXPECT_EQ(me->GetMainWeapon()->_data, ar);
+        EXPECT_EQ(me->GetMainWeapon()->_ammo, 33);
+        EXPECT_EQ(me->GetInventory(INVENTORY::HEAL), 2);
+        EXPECT_EQ(me->GetInventory(INVENTORY::HELMET), 1);
+        // No second prompt: he comes back where he was, shown.
+        EXPECT_FALSE(PromptOpen());
+        EXPECT_TRUE(me->gameObject()->activeSelf());
+        EXPECT_FALSE(PlayManager::HasPlayerData());
+    });
+    // The master's copy learns the restored counts.
+    const int32_t newActorB = w.Actor(B);
+    EXPECT_NE(newActorB, actorB);
+    ASSERT_TRUE(w.rig.StepUntil([&] {
+        return w.In(A, [&] {
+            Player* copy = ObjectManager::FindPlayer(newActorB);
+            return copy && copy->GetKillPlayerCount() == 2;
+        });
+    }));
+
+    // A carried chicken is not taken back, and the dead stay dead.
+    w.In(B, [] {
+        Player* me = ObjectManager::GetPlayer();
+        me->PickupWeapon(DataManager::GetWeaponData("Chicken"), 1);
+        me->SetStatus(UNIT_STATUS::DIE);
+    });
+    ASSERT_TRUE(LoseAndRejoin(w, B));
+    w.rig.Step(5);
+    w.In(B, [] {
+        Player* me = ObjectManager::GetPlayer();
+        const WeaponInventory* main = me->GetMainWeapon();
+        EXPECT_TRUE(!main || !main->_data || main->_data->_name != "Chicken");
+        EXPECT_EQ(me->GetStatus(), UNIT_STATUS::DIE);
+        EXPECT_EQ(me->GetKillPlayerCount(), 2);
+    });
 }
 
 }  // namespace
