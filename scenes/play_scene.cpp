@@ -178,6 +178,12 @@ void PlayScene::RoomClock(float dt) {
     if (PlayManager::GetMode() != PLAY_MODE::TEAM_POINT) return;
     if (!TeamManager::GetStart()) TeamManager::Ready();
     if (!RoomOpen()) NetworkManager::SetRoomTime(0.0f);
+    // A closed two-team room leaves the lobby's list; the countdown waits
+    // for that, so the master takes it off once "start" is set.
+    const relay::RoomState* room = NetworkManager::GetRoom();
+    if (room && room->visible && NetworkManager::IsMasterClient() &&
+        NetworkManager::CheckCustomProperties(RoomProperties::START))
+        NetworkManager::GetClient()->SetRoomVisible(false);
 }
 
 void PlayScene::ShipPanel() {

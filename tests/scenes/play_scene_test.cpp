@@ -14,6 +14,7 @@
 #include "match/match_protocol.h"
 #include "match/match_timeline.h"
 #include "match/regen_point.h"
+#include "match/team_manager.h"
 #include "platform/core/time.h"
 #include "profile/user_manager.h"
 #include "tests/scenes/play_world.h"
@@ -231,21 +232,22 @@ TEST(PlayScene, TheMasterLaysItemBoxesWhileFewerThan300Lie) {
 }
 
 // Both clients past the start prompt, their players shown.
-void StartEveryone(PlayWorld<2>& w) {
-    for (size_t i : {A, B})
+template <size_t N>
+void StartEveryone(PlayWorld<N>& w) {
+    for (size_t i = 0; i < N; ++i)
         w.In(i, [] {
             if (PromptOpen()) Prompt()->OnClickOK();
         });
     w.rig.Step(3);
 }
 
-// Cuts client i's link, answers the "rejoin_game" offer with ok and waits
-// for the match scene to come back with a new local player restored.
-bool LoseAndRejoin(PlayWorld<2>& w, size_t i) {
+// After a lost link: answers the "rejoin_game" offer with ok and waits for
+// the match scene to come back with a new local player restored.
+template <size_t N>
+bool Rejoin(PlayWorld<N>& w, size_t i, int rounds = 600) {
     // A handle to the old controller reads null once its scene is gone.
     engine::Ref<PlayScene> before =
         w.In(i, [] { return engine::Ref<PlayScene>(PlayScene::Current()); });
-    w.links[i]->Cut();
     if (!w.rig.StepUntil([&] { return w.Message(i, "rejoin_game") != nullptr; }, 30)) return false;
     OkCancelUI* offer = w.Message(i, "rejoin_game");
     w.In(i, [&] { offer->OnClickOK(); });
@@ -257,7 +259,13 @@ bool LoseAndRejoin(PlayWorld<2>& w, size_t i) {
                        !PlayManager::HasPlayerData();
             });
         },
-        600);
+        rounds);
+}
+
+template <size_t N>
+bool LoseAndRejoin(PlayWorld<N>& w, size_t i) {
+    w.links[i]->Cut();
+    return Rejoin(w, i);
 }
 
 TEST(PlayScene, ALostLinkAndARejoinBringThePlayerBackAsHeWas) {
@@ -328,6 +336,66 @@ TEST(PlayScene, ALostLinkAndARejoinBringThePlayerBackAsHeWas) {
         EXPECT_EQ(me->GetStatus(), UNIT_STATUS::DIE);
         EXPECT_EQ(me->GetKillPlayerCount(), 2);
     });
+}
+
+// The bots client i has whose id is `id`.
+size_t BotsWithId(PlayWorld<3>& w, size_t i, int id) {
+    return w.In(i, [&] {
+        size_t n = 0;
+        for (AIPlayer* bot : ObjectManager::GetAIList())
+            if (bot && !bot->IsBeingDestroyed() && bot->GetID() == id) ++n;
+        return n;
+    });
+}
+
+TEST(TeamPlayScene, ABotStandsInForAPlayerWhoLeavesAndStepsAsideWhenHeReturns) {
+    // Whole frames: the way back waits for the backend's ticket, whose
+    // answer takes real time.
+    PlayWorld<3> w(PLAY_MODE::TEAM_POINT);
+    ASSERT_TRUE(w.EnterAll());
+    EXPECT_EQ(w.SceneName(A), "TeamPlayScene");
+    // The room fills with bots, closes at 50 s and leaves the lobby's list;
+    // at 60 s the teams are dealt.
+    ASSERT_TRUE(w.rig.StepUntil(
+        [&] {
+            return w.In(C, [] { return TeamManager::IsStart() && TeamManager::GetTeam() != 0; });
+        },
+        4000));
+    EXPECT_FALSE(w.In(A, [] { return NetworkManager::GetRoom()->visible; }));
+    w.rig.Step(8);
+    const int32_t leaver = w.Actor(C);
+    const int team = w.In(C, [] { return TeamManager::GetTeam(); });
+    const std::string name =
+        w.In(A, [&] { return ObjectManager::FindPlayer(leaver)->GetNickName(); });
+    ASSERT_EQ(BotsWithId(w, A, leaver), 0u);
+
+    // C's link goes: the master puts a bot in his place, in his team, with
+    // his relay id and name.
+    w.links[C]->Cut();
+    ASSERT_TRUE(w.rig.StepUntil([&] { return BotsWithId(w, A, leaver) == 1; }, 60));
+    ASSERT_TRUE(w.rig.StepUntil([&] { return BotsWithId(w, B, leaver) == 1; }, 60));
+    w.In(A, [&] {
+        AIPlayer* bot = ObjectManager::FindAIPlayer(leaver);
+        const relay::ValueArray& data = bot->GetView()->GetInstantiationData();
+        ASSERT_EQ(data.size(), 5u);
+        EXPECT_EQ(data[1].AsInt(), leaver);
+        EXPECT_EQ(data[2].AsString(), name);
+        EXPECT_EQ(data[4].AsInt(), team);
+        EXPECT_NE(TeamManager::HasPlayerData(leaver), nullptr);
+    });
+
+    // He comes back under the same account: the stand-in goes, everywhere.
+    ASSERT_TRUE(Rejoin(w, C));
+    ASSERT_TRUE(w.rig.StepUntil(
+        [&] { return BotsWithId(w, A, leaver) == 0 && BotsWithId(w, B, leaver) == 0; }, 60));
+    const int32_t back = w.Actor(C);
+    ASSERT_TRUE(w.rig.StepUntil([&] {
+        return w.In(A, [&] {
+            Player* p = ObjectManager::FindPlayer(back);
+            return p && p->GetTeamNumber() == team;
+        });
+    }));
+    EXPECT_EQ(w.In(C, [] { return TeamManager::GetTeam(); }), team);
 }
 
 }  // namespace
