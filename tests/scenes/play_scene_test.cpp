@@ -338,6 +338,37 @@ TEST(PlayScene, ALostLinkAndARejoinBringThePlayerBackAsHeWas) {
     });
 }
 
+TEST(PlayScene, AJoinerHearsTheStateOfEveryBotAndOfThePlayersAlreadyThere) {
+    PlayWorld<2> w(PLAY_MODE::DEFAULT);
+    w.Enter(A);
+    ASSERT_TRUE(w.rig.StepUntil([&] { return w.Playing(A); }));
+    StartEveryone(w);
+    w.In(A, [] {
+        Player* me = ObjectManager::GetPlayer();
+        me->AddKillPlayerCount(4);
+        me->AddKillZombieCount(9);
+        for (AIPlayer* bot : ObjectManager::GetAIList()) bot->AddKillSpecialCount(2);
+    });
+    const int32_t actorA = w.Actor(A);
+    const float protection =
+        w.In(A, [] { return ObjectManager::GetPlayer()->GetInvincibilityTime(); });
+    w.Enter(B);
+    ASSERT_TRUE(w.rig.StepUntil([&] { return w.Playing(B); }));
+    ASSERT_TRUE(w.rig.StepUntil([&] {
+        return w.In(B, [&] {
+            Player* a = ObjectManager::FindPlayer(actorA);
+            return a && a->GetKillZombieCount() == 9 && ObjectManager::GetAIList().size() == 3;
+        });
+    }));
+    w.In(B, [&] {
+        Player* a = ObjectManager::FindPlayer(actorA);
+        EXPECT_EQ(a->GetKillPlayerCount(), 4);
+        EXPECT_TRUE(a->gameObject()->activeSelf());
+        EXPECT_GT(a->GetInvincibilityTime(), protection - 1.0f);
+        for (AIPlayer* bot : ObjectManager::GetAIList()) EXPECT_EQ(bot->GetKillSpecialCount(), 2);
+    });
+}
+
 // The bots client i has whose id is `id`.
 size_t BotsWithId(PlayWorld<3>& w, size_t i, int id) {
     return w.In(i, [&] {
