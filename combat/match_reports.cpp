@@ -2,15 +2,16 @@
 
 #include "combat/player.h"
 #include "hud/ingame_ui.h"
+#include "hud/ingame_zombie_ui.h"
 #include "hud/mission_cell_ui.h"
 #include "hud/team_score_ui.h"
 #include "match/match_mission.h"
+#include "match/play_manager.h"
 #include "scenes/play_scene.h"
 
 // Panels not built yet (the kill notices, the zombie display, the message
-// log, the team player lists, the minimap, the human display's refreshes,
-// the scene's revive flow) are reached from here once they exist; until
-// then those reports have no reader.
+// log, the team player lists, the human display's refreshes) are reached
+// from here once they exist; until then those reports have no reader.
 
 void MatchReports::Mission(MISSION_TYPE type, float value) {
     // Kills, moves and points count while the human display is up; a heal
@@ -59,8 +60,22 @@ void MatchReports::InventoryChanged() {}
 
 void MatchReports::DamageTaken(float) {}
 
-void MatchReports::ShowMatchDisplays() {}
+void MatchReports::ShowMatchDisplays() {
+    const bool zombie = PlayManager::GetPlayType() == PLAY_TYPE::ZOMBIE;
+    if (IngameZombieUI* z = PlayScene::GetIngameZombieUI()) z->gameObject()->SetActive(zombie);
+    if (IngameUI* human = PlayScene::GetIngameUI()) {
+        human->gameObject()->SetActive(!zombie);
+        if (!zombie) human->SetBomb(false);
+    }
+    if (engine::GameObject* rank = PlayScene::GetRankUI()) rank->SetActive(true);
+    if (engine::GameObject* map = PlayScene::GetMiniMap()) map->SetActive(true);
+    if (TeamScoreUI* team = PlayScene::GetTeamScoreUI()) team->gameObject()->SetActive(true);
+}
 
-void MatchReports::UIReset() {}
+void MatchReports::UIReset() {
+    PlayScene::UIReset();
+}
 
-void MatchReports::Revive() {}
+void MatchReports::Revive() {
+    PlayScene::Revive();
+}

@@ -10,10 +10,17 @@
 #include "foundation/sound/sound_manager.h"
 #include "foundation/strings/string_manager.h"
 #include "hud/ingame_ui.h"
+#include "hud/ingame_zombie_ui.h"
+#include "hud/match_hud_link.h"
+#include "hud/notification_ui.h"
+#include "hud/pad_ui.h"
+#include "hud/player_hp_bar_ui.h"
+#include "hud/result_ui.h"
 #include "hud/ship_cell_ui.h"
 #include "hud/start_position_ui.h"
 #include "hud/team_score_ui.h"
 #include "hud/team_wait_ui.h"
+#include "hud/time_limit_revive_ui.h"
 #include "match/match_outcome.h"
 #include "match/match_protocol.h"
 #include "match/network_manager.h"
@@ -49,11 +56,6 @@ bool Shown(const engine::Ref<T>& panel) {
     return p && p->gameObject()->activeSelf();
 }
 
-bool Shown(const engine::Ref<engine::GameObject>& panel) {
-    engine::GameObject* p = panel.get();
-    return p && p->activeSelf();
-}
-
 bool Connected() {
     relay::Client* c = NetworkManager::GetClient();
     return c && c->State() != relay::ClientState::Disconnected;
@@ -71,8 +73,13 @@ PlayScene* PlayScene::Current() {
     return _instance.value().get();
 }
 
+PlayScene::PlayScene() = default;
+PlayScene::~PlayScene() = default;
+
 void PlayScene::Awake() {
     _instance = this;
+    _hudLink = std::make_unique<MatchHudLink>();
+    _hudLink->Attach();
     const bool graphic = OptionManager::GetEnableGraphic();
     engine::Time::SetTargetFrameRate(graphic ? 60 : 30);
 
@@ -138,6 +145,7 @@ void PlayScene::Start() {
 }
 
 void PlayScene::OnDestroy() {
+    if (_hudLink) _hudLink->Detach();
     ObjectManager::Release();
     NetworkManager::ClearPlayerConnectedCallback();
     NetworkManager::ClearPlayerDisconnectedCallback();
@@ -240,6 +248,7 @@ void PlayScene::MatchEnd() {
     }
     ChickenArrow();
     Countdown();
+    if (PadUI* pad = _padUI.get()) pad->TouchMove();
     PlayManager::UpdateTime(engine::Time::deltaTime());
 }
 
@@ -286,8 +295,11 @@ void PlayScene::Countdown() {
 namespace {
 
 // A result screen commits the match when it opens, then shows.
-void OpenScreen(const engine::Ref<engine::GameObject>& screen) {
-    if (engine::GameObject* s = screen.get()) s->SetActive(true);
+void OpenScreen(const engine::Ref<ResultUI>& screen) {
+    ResultUI* s = screen.get();
+    if (!s) return;
+    s->Initialize();
+    s->gameObject()->SetActive(true);
 }
 
 }  // namespace
@@ -320,7 +332,7 @@ void PlayScene::OpenResult() {
 
 // ---------------------------------------------------------------- panels
 
-engine::GameObject* PlayScene::GetPadUI() {
+PadUI* PlayScene::GetPadUI() {
     PlayScene* s = Current();
     return s ? s->_padUI.get() : nullptr;
 }
@@ -328,15 +340,15 @@ engine::GameObject* PlayScene::GetRankUI() {
     PlayScene* s = Current();
     return s ? s->_rankUI.get() : nullptr;
 }
-engine::GameObject* PlayScene::GetResultUI() {
+ResultUI* PlayScene::GetResultUI() {
     PlayScene* s = Current();
     return s ? s->_resultUI.get() : nullptr;
 }
-engine::GameObject* PlayScene::GetLeaveUI() {
+ResultUI* PlayScene::GetLeaveUI() {
     PlayScene* s = Current();
     return s ? s->_leaveResultUI.get() : nullptr;
 }
-engine::GameObject* PlayScene::GetTimeLimitReviveUI() {
+TimeLimitReviveUI* PlayScene::GetTimeLimitReviveUI() {
     PlayScene* s = Current();
     return s ? s->_timeLimitReviveUI.get() : nullptr;
 }
@@ -352,7 +364,7 @@ IngameUI* PlayScene::GetIngameUI() {
     PlayScene* s = Current();
     return s ? s->_ingameUI.get() : nullptr;
 }
-engine::GameObject* PlayScene::GetIngameZombieUI() {
+IngameZombieUI* PlayScene::GetIngameZombieUI() {
     PlayScene* s = Current();
     return s ? s->_ingameZombieUI.get() : nullptr;
 }
@@ -372,7 +384,7 @@ engine::GameObject* PlayScene::GetTouchSensitivityUI() {
     PlayScene* s = Current();
     return s ? s->_touchSensitivityUI.get() : nullptr;
 }
-engine::GameObject* PlayScene::GetPlayerHpBarUI() {
+PlayerHPBarUI* PlayScene::GetPlayerHpBarUI() {
     PlayScene* s = Current();
     return s ? s->_playerHpBarUI.get() : nullptr;
 }
@@ -416,7 +428,10 @@ void PlayScene::Revive() {
     Show(s->_teamScoreUI, false);
     const PLAY_MODE mode = PlayManager::GetMode();
     if (mode != PLAY_MODE::TIMELIMIT && mode != PLAY_MODE::TEAM_POINT) return;
-    Show(s->_timeLimitReviveUI, true);
+    if (TimeLimitReviveUI* revive = s->_timeLimitReviveUI.get()) {
+        revive->gameObject()->SetActive(true);
+        revive->Initialized();
+    }
 }
 
 void PlayScene::CreateReposPopup() {
@@ -428,14 +443,31 @@ void PlayScene::CreateReposPopup() {
                        [s](int id, const std::string& button) { s->Repos(id, button); });
 }
 
-void PlayScene::InitChickenNotification(Player*, const std::string&) {
-    PlayScene* s = Current();
-    if (s) Show(s->_chickenNotificationUI, true);
+namespace {
+
+// The displays' view of a character, through the scene's match link.
+HudCharacter* Seen(Player* p) {
+    HudMatch* match = HudMatch::Get();
+    return match && p ? match->FindPlayerAndAI(p->GetID()) : nullptr;
 }
 
-void PlayScene::InitLeaveNotification(Player*, int) {
-    PlayScene* s = Current();
-    if (s) Show(s->_leaveNotificationUI, true);
+void Notify(const engine::Ref<NotificationUI>& panel, NOTI_TYPE type, const std::string& text,
+            Player* p) {
+    NotificationUI* notice = panel.get();
+    if (!notice) return;
+    notice->gameObject()->SetActive(true);
+    notice->Initialize(type, PlayScene::NOTIFICATION_TIME, 0, text, Seen(p));
+}
+
+}  // namespace
+
+void PlayScene::InitChickenNotification(Player* p, const std::string& str) {
+    if (PlayScene* s = Current()) Notify(s->_chickenNotificationUI, NOTI_TYPE::CHICKEN, str, p);
+}
+
+void PlayScene::InitLeaveNotification(Player* p, int emoticonId) {
+    if (PlayScene* s = Current())
+        Notify(s->_leaveNotificationUI, NOTI_TYPE::LEAVE, std::to_string(emoticonId), p);
 }
 
 // ---------------------------------------------------------------- start position

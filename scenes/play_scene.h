@@ -15,6 +15,7 @@
 // Master-only work is tested again every frame, so a client that becomes
 // master takes over by itself.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ namespace relay {
 struct Player;
 }
 class IngameUI;
+class IngameZombieUI;
+class MatchHudLink;
+class NotificationUI;
+class PadUI;
+class PlayerHPBarUI;
+class ResultUI;
+class TimeLimitReviveUI;
 class Player;
 class ShipCellUI;
 class StartPositionUI;
@@ -51,26 +59,27 @@ public:
 
     // Set in the scene; each may be absent.
     engine::Ref<IngameUI> _ingameUI;
-    engine::Ref<engine::GameObject> _ingameZombieUI;
-    engine::Ref<engine::GameObject> _resultUI;
-    engine::Ref<engine::GameObject> _timelimitResultUI;
-    engine::Ref<engine::GameObject> _leaveResultUI;
-    engine::Ref<engine::GameObject> _zombieResultUI;
-    engine::Ref<engine::GameObject> _padUI;
-    engine::Ref<engine::GameObject> _rankUI;
+    engine::Ref<IngameZombieUI> _ingameZombieUI;
+    engine::Ref<ResultUI> _resultUI;
+    engine::Ref<ResultUI> _timelimitResultUI;
+    // The escape and zombie-play screens derive from ResultUI.
+    engine::Ref<ResultUI> _leaveResultUI;
+    engine::Ref<ResultUI> _zombieResultUI;
+    engine::Ref<PadUI> _padUI;
+    engine::Ref<engine::GameObject> _rankUI;       // the solo ranking panel
     engine::Ref<engine::GameObject> _countDownUI;  // carries the countdown's animator
     engine::Ref<ShipCellUI> _shipUI;
     engine::Ref<StartPositionUI> _startPositionUI;
-    engine::Ref<engine::GameObject> _timeLimitReviveUI;
+    engine::Ref<TimeLimitReviveUI> _timeLimitReviveUI;
     engine::Ref<TeamWaitUI> _teamWaitUI;
     engine::Ref<TeamScoreUI> _teamScoreUI;
-    engine::Ref<engine::GameObject> _chickenNotificationUI;
-    engine::Ref<engine::GameObject> _leaveNotificationUI;
+    engine::Ref<NotificationUI> _chickenNotificationUI;
+    engine::Ref<NotificationUI> _leaveNotificationUI;
     engine::Ref<engine::GameObject> _minimap;
     engine::Ref<engine::GameObject> _exitUI;
     engine::Ref<engine::GameObject> _optionUI;
     engine::Ref<engine::GameObject> _touchSensitivityUI;
-    engine::Ref<engine::GameObject> _playerHpBarUI;
+    engine::Ref<PlayerHPBarUI> _playerHpBarUI;
     engine::Ref<engine::GameObject> _targetUI;  // found as "TargetedUI" when unset
 
     // The map's item places: the master lays a box of each with the first wave.
@@ -84,20 +93,20 @@ public:
     static PlayScene* Current();
 
     // The panels of the current scene; null without a scene or a panel.
-    static engine::GameObject* GetPadUI();
+    static PadUI* GetPadUI();
     static engine::GameObject* GetRankUI();
-    static engine::GameObject* GetResultUI();
-    static engine::GameObject* GetLeaveUI();
-    static engine::GameObject* GetTimeLimitReviveUI();
+    static ResultUI* GetResultUI();
+    static ResultUI* GetLeaveUI();
+    static TimeLimitReviveUI* GetTimeLimitReviveUI();
     static TeamWaitUI* GetTeamWaitUI();
     static TeamScoreUI* GetTeamScoreUI();
     static IngameUI* GetIngameUI();
-    static engine::GameObject* GetIngameZombieUI();
+    static IngameZombieUI* GetIngameZombieUI();
     static engine::GameObject* GetMiniMap();
     static engine::GameObject* GetExitUI();
     static engine::GameObject* GetOptionUI();
     static engine::GameObject* GetTouchSensitivityUI();
-    static engine::GameObject* GetPlayerHpBarUI();
+    static PlayerHPBarUI* GetPlayerHpBarUI();
 
     // The ranking refresh: the team panel's in TEAM_POINT, else the rank panel's.
     static void ResetRankUI();
@@ -128,6 +137,9 @@ public:
     // Whether this scene saw the lost link and offered the rejoin.
     bool RejoinTried() const { return _rejoinTry; }
     const SpawnTimers& Timers() const { return _timers; }
+
+    PlayScene();
+    ~PlayScene() override;
 
     void Awake() override;
     void Start() override;
@@ -164,4 +176,6 @@ private:
     bool _firstWaveSent = false;
     SpawnTimers _timers;
     ZombiePattern _zombiePattern;
+    // What the displays see of this match while the scene plays.
+    std::unique_ptr<MatchHudLink> _hudLink;
 };

@@ -3,8 +3,14 @@
 #include <memory>
 
 #include "foundation/ui_kit/ui_kit.h"
+#include "hud/ingame_ui.h"
+#include "hud/notification_ui.h"
+#include "hud/pad_ui.h"
+#include "hud/player_hp_bar_ui.h"
+#include "hud/result_ui.h"
 #include "hud/ship_cell_ui.h"
 #include "hud/start_position_ui.h"
+#include "hud/time_limit_revive_ui.h"
 #include "match/object_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_listener.h"
@@ -28,14 +34,26 @@ std::shared_ptr<const engine::AnimatorController> CountdownController() {
     return controller;
 }
 
-// A registered panel template under the canvas, switched off until the
+// A registered panel (its own screen canvas), switched off until the
 // controller shows it; null when nothing registers it.
-engine::GameObject* Panel(engine::Transform* canvas, const char* path) {
+template <typename T>
+T* Panel(const char* path) {
     auto* tmpl = engine::Resources::Load<engine::Template>(path);
     if (!tmpl) return nullptr;
-    engine::GameObject* panel = engine::Instantiate(tmpl, canvas);
+    engine::GameObject* panel = engine::Instantiate(tmpl);
     panel->SetActive(false);
-    return panel;
+    return panel->GetComponent<T>();
+}
+
+// A centre notice: its text and the two pictures a chicken or leave notice shows.
+NotificationUI* BuildNotice(engine::Transform* canvas, const char* name, const glm::vec2& at) {
+    engine::GameObject* go = uikit::AddElement(canvas, name, at, {420, 90});
+    auto* notice = go->AddComponent<NotificationUI>();
+    notice->_notiText = uikit::AddText(go->transform(), "Text", "", {40, 0}, {320, 60}, 26);
+    notice->_icon = uikit::AddImage(go->transform(), "Icon", {-170, 0}, {64, 64});
+    notice->_character = uikit::AddImage(go->transform(), "Character", {-100, 0}, {64, 64});
+    go->SetActive(false);
+    return notice;
 }
 
 ShipCellUI* BuildShipCell(engine::Transform* canvas) {
@@ -75,10 +93,21 @@ void BuildMatchInterface(PlayScene& scene, ObjectManager& registry) {
     uikit::MakeScreenCanvas(*root);
     engine::Transform* canvas = root->transform();
 
-    scene._padUI = Panel(canvas, "UI/PadUI");
-    scene._resultUI = Panel(canvas, "UI/ResultUI");
-    scene._timeLimitReviveUI = Panel(canvas, "UI/TimeLimitReviveUI");
-    scene._playerHpBarUI = Panel(canvas, "UI/PlayerHPBarUI");
+    scene._padUI = Panel<PadUI>("UI/PadUI");
+    scene._ingameUI = Panel<IngameUI>("UI/IngameUI");
+    scene._playerHpBarUI = Panel<PlayerHPBarUI>("UI/PlayerHPBarUI");
+    if (auto* tmpl = engine::Resources::Load<engine::Template>("UI/MessageUI"))
+        engine::Instantiate(tmpl);
+    // One result screen serves the solo and two-team ends, one the time
+    // limit; the escape and zombie-play screens are the same screen until
+    // their own kinds exist.
+    scene._resultUI = Panel<ResultUI>("UI/ResultUI");
+    scene._timelimitResultUI = Panel<ResultUI>("UI/ResultUI");
+    scene._leaveResultUI = Panel<ResultUI>("UI/ResultUI");
+    scene._zombieResultUI = Panel<ResultUI>("UI/ResultUI");
+    scene._timeLimitReviveUI = Panel<TimeLimitReviveUI>("UI/TimeLimitReviveUI");
+    scene._chickenNotificationUI = BuildNotice(canvas, "ChickenNotificationUI", {0, 100});
+    scene._leaveNotificationUI = BuildNotice(canvas, "LeaveNotificationUI", {0, 0});
     scene._minimap = uikit::AddElement(canvas, "MiniMap", {-460, 210}, {200, 200});
     scene._shipUI = BuildShipCell(canvas);
 

@@ -3,6 +3,7 @@
 #include "combat/player.h"
 #include "foundation/data/data_manager.h"
 #include "foundation/popups/popup_manager.h"
+#include "hud/result_ui.h"
 #include "match/join_time_rules.h"
 #include "match/match_outcome.h"
 #include "match/match_protocol.h"
@@ -162,6 +163,8 @@ void PlayScene::LeaveMatch() {
                 static_cast<WEAPON_DETAIL>(w),
                 PlayManager::GetWeaponKillCount(static_cast<WEAPON_DETAIL>(w)));
         UserManager::AddPlayTime(PlayManager::GetTime());
+        if (PlayManager::GetMainMode() == MAIN_MODE::SOLO)
+            if (ResultUI* result = _resultUI.get()) UserManager::AddFood(result->GetFood());
         UserManager::Save();
     }
     PlayManager::ResetPlayerData();
