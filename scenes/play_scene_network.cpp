@@ -153,6 +153,7 @@ void PlayScene::RejoinGame() {
 }
 
 void PlayScene::LeaveMatch() {
+    bool committed = false;
     if (!PlayManager::IsOnlyCoinMode()) {
         if (Player* me = ObjectManager::GetPlayer()) {
             UserManager::AddKillCount(me->GetKillPlayerCount());
@@ -163,10 +164,15 @@ void PlayScene::LeaveMatch() {
                 static_cast<WEAPON_DETAIL>(w),
                 PlayManager::GetWeaponKillCount(static_cast<WEAPON_DETAIL>(w)));
         UserManager::AddPlayTime(PlayManager::GetTime());
-        if (PlayManager::GetMainMode() == MAIN_MODE::SOLO)
-            if (ResultUI* result = _resultUI.get()) UserManager::AddFood(result->GetFood());
-        UserManager::Save();
+        committed = true;
     }
+    if (PlayManager::GetMainMode() == MAIN_MODE::SOLO) {
+        if (ResultUI* result = _resultUI.get()) UserManager::AddFood(result->GetFood());
+        committed = true;
+    }
+    // Whatever was added is saved, so the two-team statistics are not left
+    // to a later save.
+    if (committed) UserManager::Save();
     PlayManager::ResetPlayerData();
     TeamManager::ResetInfo();
     engine::SceneManager::LoadScene("LobbyScene");

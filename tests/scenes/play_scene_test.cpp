@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include <glm/geometric.hpp>
 
@@ -367,6 +368,68 @@ TEST(PlayScene, AJoinerHearsTheStateOfEveryBotAndOfThePlayersAlreadyThere) {
         EXPECT_GT(a->GetInvincibilityTime(), protection - 1.0f);
         for (AIPlayer* bot : ObjectManager::GetAIList()) EXPECT_EQ(bot->GetKillSpecialCount(), 2);
     });
+}
+
+// In every mode: the result committed the match, so a rejoin's "cancel"
+// would commit it again.
+TEST(PlayScene, ALostLinkWithTheResultShownGoesToTheLobbyWithTheMatchCommittedOnce) {
+    for (PLAY_MODE mode : {PLAY_MODE::DEFAULT, PLAY_MODE::AI}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        PlayWorld<2> w(mode);
+        ASSERT_TRUE(w.EnterAll());
+        StartEveryone(w);
+        auto profile = [&] {
+            return w.In(B, [] {
+                return std::array<int64_t, 3>{UserManager::GetPlayCount(),
+                                              UserManager::GetKillCount(), UserManager::GetFood()};
+            });
+        };
+        const std::array<int64_t, 3> before = profile();
+        w.In(B, [] {
+            Player* me = ObjectManager::GetPlayer();
+            me->AddKillPlayerCount(3);
+            PlayManager::AddFood(40);
+            me->SetStatus(UNIT_STATUS::DIE);
+        });
+        ASSERT_TRUE(w.rig.StepUntil(
+            [&] { return w.In(B, [] { return PlayScene::Current()->ResultUIActive(); }); }, 30));
+        const std::array<int64_t, 3> committed = profile();
+        EXPECT_GT(committed[2], before[2]);  // the coins are paid in every mode
+        if (mode == PLAY_MODE::DEFAULT) {
+            EXPECT_EQ(committed[0], before[0] + 1);
+            EXPECT_EQ(committed[1], before[1] + 3);
+        }
+
+        w.links[B]->Cut();
+        ASSERT_TRUE(w.rig.StepUntil([&] { return w.SceneName(B) == "LobbyScene"; }, 30));
+        EXPECT_EQ(w.Message(B, "rejoin_game"), nullptr);
+        EXPECT_EQ(profile(), committed);
+    }
+}
+
+TEST(PlayScene, DecliningTheRejoinCommitsTheMatchSoFarAndOnlyCoinsInCoinOnlyModes) {
+    for (PLAY_MODE mode : {PLAY_MODE::DEFAULT, PLAY_MODE::AI}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        PlayWorld<2> w(mode);
+        ASSERT_TRUE(w.EnterAll());
+        StartEveryone(w);
+        const int kills = w.In(B, [] { return UserManager::GetKillCount(); });
+        const int64_t coins = w.In(B, [] { return UserManager::GetFood(); });
+        w.In(B, [] {
+            ObjectManager::GetPlayer()->AddKillPlayerCount(2);
+            PlayManager::AddFood(25);
+        });
+        w.links[B]->Cut();
+        ASSERT_TRUE(w.rig.StepUntil([&] { return w.Message(B, "rejoin_game") != nullptr; }, 30));
+        OkCancelUI* offer = w.Message(B, "rejoin_game");
+        w.In(B, [&] { offer->OnClickCancel(); });
+        ASSERT_TRUE(w.rig.StepUntil([&] { return w.SceneName(B) == "LobbyScene"; }, 30));
+        const bool counted = mode == PLAY_MODE::DEFAULT;
+        EXPECT_EQ(w.In(B, [] { return UserManager::GetKillCount(); }), kills + (counted ? 2 : 0));
+        // Both count for the solo main mode, whose coins are paid as a result would.
+        EXPECT_GE(w.In(B, [] { return UserManager::GetFood(); }), coins + 25);
+        EXPECT_FALSE(w.In(B, [] { return PlayManager::HasPlayerData(); }));
+    }
 }
 
 // The bots client i has whose id is `id`.
