@@ -3,10 +3,15 @@
 // same tie-break, so the carrier with the lowest view id keeps it
 // everywhere.
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
 #include "combat/claim_bounds.h"
 #include "combat/match_reports.h"
 #include "combat/player.h"
 #include "foundation/data/data_manager.h"
+#include "foundation/data/records/item_data.h"
 #include "foundation/resources/resource_manager.h"
 #include "match/match_protocol.h"
 #include "match/network_view.h"
@@ -73,11 +78,18 @@ bool Player::MountChicken() {
     return true;
 }
 
-void Player::RpcDropChicken(float, float) {
-    // The item box of the dropped chicken belongs to the drops of the
-    // field; here the master's copy lets go of the chicken.
-    if (!DataManager::GetItemData("chicken")) return;
+void Player::RpcDropChicken(float x, float z) {
+    const ItemData* chicken = DataManager::GetItemData("chicken");
+    if (!chicken || !HaveChicken()) return;
     ReleaseChicken();
+    // The box lies where the carrier said, unless that is far from where the
+    // master sees him.
+    const glm::vec3 here = transform()->position();
+    glm::vec3 at{x, 0.0f, z};
+    if (!std::isfinite(x) || !std::isfinite(z) ||
+        glm::distance(glm::vec3(here.x, 0.0f, here.z), at) > ClaimBounds::NEAR_SENDER)
+        at = {here.x, 0.0f, here.z};
+    ObjectManager::ItemDrop(chicken, at, {});
 }
 
 void Player::RpcChickenScore(int id, const RpcInfo& info) {

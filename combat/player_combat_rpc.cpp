@@ -106,7 +106,7 @@ void Player::RpcDropWeapon(int id, int ammo, const glm::vec3& pos, const RpcInfo
                           "not the held weapon, over five magazines, or far off");
         return;
     }
-    // The weapon box itself belongs to the field's drops.
     engine::Log::Debugf("Weapon dropped: {} with {} at ({}, {}, {})", claimed->_name, ammo, pos.x,
                         pos.y, pos.z);
+    ObjectManager::ItemDrop(claimed->_detail, ammo, pos);
 }

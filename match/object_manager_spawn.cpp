@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "combat/mine.h"
+#include "combat/obstacle_bomb.h"
 #include "combat/player.h"
 #include "foundation/data/data_manager.h"
 #include "foundation/data/records/bot_data.h"
@@ -171,31 +172,11 @@ void ObjectManager::CreateAI(bool first, AI_TYPE type, int teamNumber, int id,
 
 Mine* ObjectManager::CreateMine(const glm::vec3& position, float power, float radius, int viewID,
                                 int teamNumber) {
-    if (!NetworkManager::IsMasterClient()) return nullptr;
-    const WeaponData* record = DataManager::GetWeaponData("Mine");
-    if (!record) {
-        engine::Log::Error("Null exception!");
-        return nullptr;
-    }
-    const std::optional<int> team = PlayManager::GetMode() == PLAY_MODE::TEAM_POINT
-                                        ? std::optional<int>(teamNumber)
-                                        : std::nullopt;
-    engine::GameObject* object = NetworkManager::InstantiateRoomObject(
-        "Prefab/" + record->_prefabPath, {position.x, 0.0f, position.z}, glm::quat(1, 0, 0, 0), 0,
-        SpawnData::Mine(power, radius, viewID, team));
-    Mine* mine = object ? object->GetComponent<Mine>() : nullptr;
-    if (!mine) engine::Log::Error("Null exception");
-    return mine;
+    return Mine::Create(position, power, radius, viewID, teamNumber);
 }
 
 engine::GameObject* ObjectManager::CreateObstacle(const WeaponData* data, float radius,
                                                   const glm::vec3& pos, int owner) {
-    const engine::Template* effect = data ? data->_damageEffect.get() : nullptr;
-    if (!effect) return nullptr;
-    engine::GameObject* object = ResourceManager::Load(effect, nullptr, {pos.x, 0.0f, pos.z});
-    // The fire or honey area's own rules start from the weapon, the radius
-    // and the owner once the bomb's area component is on the template.
-    (void)radius;
-    (void)owner;
-    return object;
+    ObstacleBomb* bomb = ObstacleBomb::Create(data, radius, pos, owner);
+    return bomb ? bomb->gameObject() : nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include <glm/geometric.hpp>
 
@@ -54,10 +55,18 @@ TEST(PlayScene, TheFirstWaveComesOncePerMatchAlsoAfterTheMasterLeaves) {
         return w.In(B, [] { return NetworkManager::IsMasterClient(); }) ||
                w.In(C, [] { return NetworkManager::IsMasterClient(); });
     }));
-    w.rig.Step(120);
+    // Two players and three bots leave room for a fourth bot, which the new
+    // master numbers below the bots it found.
+    w.rig.Step(300);
     for (size_t i : {B, C}) {
         EXPECT_EQ(WaveZombies(w, i), 40u) << i;  // the grade-0 cap holds them at 40 too
-        EXPECT_LE(w.Objects(i, "Prefab/AIPlayer"), 4u) << i;
+        const std::set<int> ids = w.In(i, [] {
+            std::set<int> out;
+            for (AIPlayer* bot : ObjectManager::GetAIList()) out.insert(bot->GetID());
+            return out;
+        });
+        EXPECT_EQ(ids.size(), 4u) << i;
+        EXPECT_EQ(*ids.begin(), -4) << i;
     }
 }
 
@@ -212,7 +221,16 @@ TEST(PlayScene, TheMasterLaysItemBoxesWhileFewerThan300Lie) {
     ASSERT_TRUE(w.EnterAll());
     w.rig.Step(3);
     const size_t lying = w.In(A, [] { return ObjectManager::GetBoxList().size(); });
-    EXPECT_EQ(lying, 6u);
+    EXPECT_EQ(lying, 6u);  // the map's
+    // A dropped weapon is the box of its class, with its ammunition.
+    w.In(A, [] {
+        ItemBox* rifle = ObjectManager::ItemDrop(WEAPON_DETAIL::AR, 25, {3, 0, 3});
+        ASSERT_NE(rifle, nullptr);
+        const relay::ValueArray& data = rifle->GetComponent<NetworkView>()->GetInstantiationData();
+        ASSERT_EQ(data.size(), 1u);
+        EXPECT_EQ(data[0].AsInt(), 25);
+        EXPECT_EQ(rifle->gameObject()->name(), "ar(Clone)");
+    });
     w.In(A, [] {
         const ItemData* heal = DataManager::GetItemData("heal");
         for (int i = 0; i < 320; ++i) ObjectManager::ItemDrop(heal, {0, 0, float(i % 20)}, {});
