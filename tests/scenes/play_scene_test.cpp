@@ -107,6 +107,9 @@ TEST(PlayScene, TheStartPromptTimesOutToOkAndThePlayerAppearsWithItsCountdown) {
     // It opened at ten seconds and answers by itself when they have run.
     const float left = w.In(A, [] { return Prompt()->TimeLeft(); });
     EXPECT_GT(left, 9.8f);
+    // The countdown sentence shows the seconds left with one decimal, in red.
+    EXPECT_NE(w.In(A, [] { return Prompt()->_timer->text(); }).find("<color=red>9."),
+              std::string::npos);
     int frames = 0;
     while (w.In(A, [] { return PromptOpen(); }) && frames < 700) {
         w.rig.Step();
