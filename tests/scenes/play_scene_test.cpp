@@ -483,12 +483,19 @@ TEST(TeamPlayScene, ABotStandsInForAPlayerWhoLeavesAndStepsAsideWhenHeReturns) {
     const std::string name =
         w.In(A, [&] { return ObjectManager::FindPlayer(leaver)->GetNickName(); });
     ASSERT_EQ(BotsWithId(w, A, leaver), 0u);
+    // He carries the chicken, and the master's copy of him knows it.
+    ASSERT_TRUE(w.In(C, [] { return ObjectManager::GetPlayer()->MountChicken(); }));
+    ASSERT_TRUE(w.rig.StepUntil(
+        [&] { return w.In(A, [&] { return ObjectManager::FindPlayer(leaver)->HaveChicken(); }); }));
+    ASSERT_EQ(w.Objects(A, "Prefab/Items/chicken"), 0u);
 
-    // C's link goes: the master puts a bot in his place, in his team, with
-    // his relay id and name.
+    // C's link goes: the master drops his chicken as a box and puts a bot in
+    // his place, in his team, with his relay id and name.
     w.links[C]->Cut();
     ASSERT_TRUE(w.rig.StepUntil([&] { return BotsWithId(w, A, leaver) == 1; }, 60));
     ASSERT_TRUE(w.rig.StepUntil([&] { return BotsWithId(w, B, leaver) == 1; }, 60));
+    EXPECT_EQ(w.Objects(A, "Prefab/Items/chicken"), 1u);
+    ASSERT_TRUE(w.rig.StepUntil([&] { return w.Objects(B, "Prefab/Items/chicken") == 1; }));
     w.In(A, [&] {
         AIPlayer* bot = ObjectManager::FindAIPlayer(leaver);
         const relay::ValueArray& data = bot->GetView()->GetInstantiationData();
