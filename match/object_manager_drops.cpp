@@ -20,6 +20,7 @@
 #include "match/spawn_data.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/resources.h"
 #include "world/drop_box.h"
 #include "world/item_box.h"
 
@@ -82,6 +83,8 @@ ItemBox* ObjectManager::ItemDrop(const ItemData* item, const glm::vec3& pos,
     if (!NetworkManager::IsMasterClient() || GetBoxList().size() >= MAX_ITEM_BOXES) return nullptr;
     if (item->_name == "none") return nullptr;
     const std::string path = "Prefab/Items/" + item->_name;
+    // A box without its template is an object nobody could take or count.
+    if (!engine::Resources::Load<engine::Template>(path)) return nullptr;
     engine::GameObject* object =
         NetworkManager::InstantiateRoomObject(path, pos, glm::quat(1, 0, 0, 0), 0, data);
     if (!object) {

@@ -27,6 +27,7 @@
 #include "match/team_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/resources.h"
 #include "profile/user_manager.h"
 #include "profile/weapon_manager.h"
 #include "scenes/play_scene.h"
@@ -39,6 +40,7 @@ namespace {
 // Where a spawned player stands: one metre in front of the point.
 constexpr glm::vec3 kPlayerOffset{0.0f, 0.0f, 1.0f};
 constexpr float kScatter = 3.0f;
+constexpr const char* kBotTemplate = "Prefab/AIPlayer";
 
 glm::vec3 Scatter() {
     const float x = engine::Random::Range(-kScatter, kScatter);
@@ -51,6 +53,12 @@ std::vector<glm::vec3> HumanPositions() {
     for (Player* p : ObjectManager::GetPlayerList())
         if (p) out.push_back(p->transform()->position());
     return out;
+}
+
+// A kind whose template nobody registered would be an object no client can
+// play and the registry never counts, so the spawning would never stop.
+bool Spawnable(const std::string& path) {
+    return engine::Resources::Load<engine::Template>(path) != nullptr;
 }
 
 std::string ZombieTemplate(ZOMBIE_TYPE type) {
@@ -119,14 +127,16 @@ void ObjectManager::CreateZombie(int limit, ZOMBIE_TYPE type) {
     const int idle = engine::Random::Range(0, SpawnData::MAX_IDLE_TYPE + 1);
     const glm::quat rotation =
         glm::angleAxis(glm::radians(engine::Random::Range(0.0f, 360.0f)), glm::vec3(0, 1, 0));
-    NetworkManager::InstantiateRoomObject(ZombieTemplate(type), *at, rotation, 0,
-                                          SpawnData::Zombie(idle));
+    const std::string path = ZombieTemplate(type);
+    if (!Spawnable(path)) return;
+    NetworkManager::InstantiateRoomObject(path, *at, rotation, 0, SpawnData::Zombie(idle));
 }
 
 // ---------------------------------------------------------------- bots
 
 void ObjectManager::CreateAI(bool first, AI_TYPE type, int teamNumber, int id,
                              const std::string& name) {
+    if (!Spawnable(kBotTemplate)) return;
     const bool teamBot = type == AI_TYPE::TEAM_PLAYER;
     const int level = teamBot ? 3
                               : SpawnRules::BotLevel(UserManager::GetExp(MAIN_MODE::SOLO),
@@ -164,8 +174,7 @@ void ObjectManager::CreateAI(bool first, AI_TYPE type, int teamNumber, int id,
                               : 0;
         data = SpawnData::Bot(now, s._aID, record->_id, kills, teamNumber);
     }
-    NetworkManager::InstantiateRoomObject("Prefab/AIPlayer", position, glm::quat(1, 0, 0, 0), 0,
-                                          data);
+    NetworkManager::InstantiateRoomObject(kBotTemplate, position, glm::quat(1, 0, 0, 0), 0, data);
 }
 
 // ---------------------------------------------------------------- mines and bombs

@@ -70,6 +70,18 @@ TEST(PlayScene, TheFirstWaveComesOncePerMatchAlsoAfterTheMasterLeaves) {
     }
 }
 
+TEST(PlayScene, KindsWithoutTemplatesAreNotSpawnedAtAll) {
+    // Nothing registers zombies, bots or boxes here: the master must not
+    // fill the room with objects nobody can play and the registry never counts.
+    PlayWorld<1> w(PLAY_MODE::DEFAULT, {}, false);
+    ASSERT_TRUE(w.EnterAll());
+    w.rig.Step(300);
+    EXPECT_EQ(w.Objects(A, "Prefab/Zombie"), 0u);
+    EXPECT_EQ(w.Objects(A, "Prefab/AIPlayer"), 0u);
+    EXPECT_EQ(w.Objects(A, "Prefab/Items/"), 0u);
+    EXPECT_EQ(w.Objects(A, "Prefab/Player"), 1u);
+}
+
 StartPositionUI* Prompt() {
     PlayScene* scene = PlayScene::Current();
     return scene ? scene->_startPositionUI.get() : nullptr;

@@ -116,20 +116,23 @@ inline void RegisterStandIns() {
         Resources::RegisterTemplate(
             path, [kind](GameObject& r) { r.AddComponent<DropBox>()->_type = kind; });
     }
-    engine::SceneManager::RegisterScene("LobbyScene", [] { GameObject::Create("Lobby"); });
 }
 
 template <size_t N>
 class PlayWorld {
 public:
-    explicit PlayWorld(PLAY_MODE mode, testsupport::MatchRigOptions options = {})
+    // Without stand-ins the match has only the templates the game registers.
+    explicit PlayWorld(PLAY_MODE mode, testsupport::MatchRigOptions options = {},
+                       bool standIns = true)
         : rig(WithClients(options)), mode_(mode) {
         for (size_t i = 0; i < N; ++i) {
             relay::InProcessNetwork* net = &rig.relay();
             In(i, [&] {
                 PlayManager::SetMode(mode);
                 RegisterPlayScenes();
-                RegisterStandIns();
+                if (standIns) RegisterStandIns();
+                engine::SceneManager::RegisterScene("LobbyScene",
+                                                    [] { engine::GameObject::Create("Lobby"); });
                 NetworkManager::SetTransportFactory([this, i, net](const relay::ClientSettings&) {
                     auto link = std::make_unique<CuttableLink>(net->NewTransport());
                     links[i] = link.get();
