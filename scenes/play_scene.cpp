@@ -198,17 +198,19 @@ void PlayScene::ShipPanel() {
     const EtcData* delay = DataManager::GetEtcData("ship_delay");
     const float roomTime = NetworkManager::GetRoomTime();
     const bool leaveType = PlayManager::IsLeaveType();
-    switch (ShipSchedule::PanelStep(roomTime, leaveType, ObjectManager::ShipReady(), Shown(_shipUI),
-                                    delay)) {
-        case ShipSchedule::Panel::SHOW_IN:
-            Show(_shipUI, true);
-            _shipUI->SetStatus(ShipCellUI::SHIPUI_STATUS::IN);
-            break;
-        case ShipSchedule::Panel::OUT:
-            _shipUI->SetStatus(ShipCellUI::SHIPUI_STATUS::OUT);
-            break;
-        case ShipSchedule::Panel::KEEP:
-            break;
+    if (ShipCellUI* ship = _shipUI.get()) {
+        switch (ShipSchedule::PanelStep(roomTime, leaveType, ObjectManager::ShipReady(),
+                                        ship->gameObject()->activeSelf(), delay)) {
+            case ShipSchedule::Panel::SHOW_IN:
+                ship->gameObject()->SetActive(true);
+                ship->SetStatus(ShipCellUI::SHIPUI_STATUS::IN);
+                break;
+            case ShipSchedule::Panel::OUT:
+                ship->SetStatus(ShipCellUI::SHIPUI_STATUS::OUT);
+                break;
+            case ShipSchedule::Panel::KEEP:
+                break;
+        }
     }
     if (!ShipSchedule::CallDue(roomTime, leaveType, delay)) return;
     NetworkManager::SetRoomTime(0.0f);

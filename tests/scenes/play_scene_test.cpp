@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include "foundation/data/records/weapon_data.h"
+#include "hud/ship_cell_ui.h"
 #include "hud/start_position_ui.h"
 #include "match/match_mission.h"
 #include "match/match_protocol.h"
@@ -20,6 +21,7 @@
 #include "platform/core/time.h"
 #include "profile/user_manager.h"
 #include "tests/scenes/play_world.h"
+#include "world/leave_zone.h"
 
 namespace playtest {
 namespace {
@@ -229,6 +231,38 @@ TEST(PlayScene, AirDropsComeOnTheirScheduleAndLieAlikeOnEveryClient) {
         });
         EXPECT_EQ(crates, 1u) << i;
     }
+}
+
+TEST(PlayScene, TheShipCellShowsForTheLastMinuteAndTheShipIsCalledAtFiveMinutes) {
+    testsupport::MatchRigOptions quarter;
+    quarter.step = 0.25;
+    PlayWorld<2> w(PLAY_MODE::DEFAULT, quarter);
+    ASSERT_TRUE(w.EnterAll());
+    auto cellShown = [&](size_t i) {
+        return w.In(i, [] { return PlayScene::Current()->_shipUI->gameObject()->activeSelf(); });
+    };
+    auto roomTime = [&](size_t i) { return w.In(i, [] { return NetworkManager::GetRoomTime(); }); };
+    auto shipsSent = [&](size_t i) {
+        return w.In(i, [] {
+            size_t n = 0;
+            for (LeaveZone* z : ObjectManager::GetLeaveZoneList())
+                if (z && !z->IsReady()) ++n;
+            return n;
+        });
+    };
+    ASSERT_TRUE(w.rig.StepUntil([&] { return roomTime(A) > 230.0f; }, 1200));
+    EXPECT_FALSE(cellShown(A));
+    ASSERT_TRUE(w.rig.StepUntil([&] { return cellShown(A) && cellShown(B); }, 80));
+    EXPECT_GT(roomTime(A), 240.0f);
+    EXPECT_EQ(shipsSent(A), 0u);
+    // At five minutes every client's clock starts again and one ship comes,
+    // to the same zone everywhere; the cell goes while it is under way.
+    ASSERT_TRUE(w.rig.StepUntil([&] { return shipsSent(A) == 1 && shipsSent(B) == 1; }, 300));
+    EXPECT_LT(roomTime(A), 10.0f);
+    EXPECT_LT(roomTime(B), 10.0f);
+    w.rig.Step(2);
+    EXPECT_FALSE(cellShown(A));
+    EXPECT_FALSE(cellShown(B));
 }
 
 TEST(PlayScene, TheMasterLaysItemBoxesWhileFewerThan300Lie) {
