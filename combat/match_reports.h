@@ -10,7 +10,11 @@
 
 #include "foundation/types/design_enums.h"
 #include "foundation/types/game_enums.h"
+#include "platform/core/ref.h"
 
+namespace engine {
+class GameObject;
+}
 class Player;
 
 class MatchReports {
@@ -51,4 +55,22 @@ public:
     static void UIReset();
     // The local player's death has played out: the revive or end flow.
     static void Revive();
+
+    // The carrier took the chicken: the scene's chicken notice, told as the
+    // local player's own, a team-mate's or an enemy's.
+    static void ChickenMounted(Player& carrier);
+
+    // Emoticons. `viewId` is the view the emoticon came through.
+    // A finished two-team match: the result screen takes every emoticon.
+    static void ResultEmoticon(int viewId, int emoticonId);
+    // The local player's own: the shown result, leave or revive screen.
+    static void OwnEmoticon(int viewId, int emoticonId);
+    // The local player's killer's: the shown result screen, else the revive screen.
+    static void KillerEmoticon(int viewId, int emoticonId);
+    // A player who left on the ship: the leave notice instead of a bubble.
+    static void LeaveEmoticon(Player& p, int emoticonId);
+    // The bubble over a character (its body's vertical scale sets the
+    // height), replacing the one `shown` holds.
+    static void EmoticonBubble(engine::GameObject& character, float bodyScaleY, int emoticonId,
+                               engine::Ref<engine::GameObject>& shown);
 };

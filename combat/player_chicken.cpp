@@ -74,6 +74,7 @@ bool Player::MountChicken() {
     }
     NetworkView* view = GetView();
     if (view && view->IsMine()) view->RPC(rpc::RpcMountChicken, relay::RpcTarget::Others());
+    MatchReports::ChickenMounted(*this);
     ResetPlayerStats();
     return true;
 }

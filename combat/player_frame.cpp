@@ -274,15 +274,40 @@ bool Player::OnWater() const {
     return o && o->layer() == engine::LayerMask::kWater;
 }
 
-void Player::RpcEmoticon(int, const RpcInfo&) {
-    if (_type != UNIT_TYPE::USER) return;
-    Player* local = ObjectManager::GetPlayer();
-    if (!IsOwnedHere() || !local || _playType == PLAY_TYPE::ZOMBIE) return;
-    // An emote over a fresh kill counts once for that kill, however many follow.
-    for (Unit* u : ObjectManager::FindDeadUnits(local->GetID())) {
-        auto* victim = dynamic_cast<Player*>(u);
-        if (!victim || victim->_emojiCounted || victim->GetDieTimer() > kEmoteWindow) continue;
-        victim->_emojiCounted = true;
-        AchievementManager::Add(ACHIEVEMENT_TYPE::USE_EMOJI, 1);
+void Player::RpcEmoticon(int emoticonId, const RpcInfo& info) {
+    NetworkView* view = GetView();
+    const int viewId = info.view ? info.view->GetViewID() : (view ? view->GetViewID() : 0);
+    if (PlayManager::IsGameOver() && PlayManager::GetMode() == PLAY_MODE::TEAM_POINT) {
+        MatchReports::ResultEmoticon(viewId, emoticonId);
+        return;
     }
+    if (_type == UNIT_TYPE::USER) {
+        Player* local = ObjectManager::GetPlayer();
+        if (IsOwnedHere()) {
+            // An emote over a fresh kill counts once for that kill, however many follow.
+            if (local && _playType != PLAY_TYPE::ZOMBIE) {
+                for (Unit* u : ObjectManager::FindDeadUnits(local->GetID())) {
+                    auto* victim = dynamic_cast<Player*>(u);
+                    if (!victim || victim->_emojiCounted || victim->GetDieTimer() > kEmoteWindow)
+                        continue;
+                    victim->_emojiCounted = true;
+                    AchievementManager::Add(ACHIEVEMENT_TYPE::USE_EMOJI, 1);
+                }
+            }
+            MatchReports::OwnEmoticon(viewId, emoticonId);
+        }
+        const int owner = view ? view->GetOwnerID() : 0;
+        if (local && owner != 0 && local->GetCurrentKillerID() == owner)
+            MatchReports::KillerEmoticon(viewId, emoticonId);
+        // Only the character's own client puts a bubble over it. A call made
+        // here without the relay is this client's own.
+        if (info.view && !info.FromOwner()) return;
+        if (_isLeave) {
+            if (!IsOwnedHere()) MatchReports::LeaveEmoticon(*this, emoticonId);
+            return;
+        }
+    }
+    const engine::GameObject* body = _body.get();
+    MatchReports::EmoticonBubble(*gameObject(), body ? body->transform()->localScale().y : 1.0f,
+                                 emoticonId, _emoticonUI);
 }

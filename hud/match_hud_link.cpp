@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <glm/geometric.hpp>
-
 #include "combat/match_reports.h"
 #include "combat/player.h"
 #include "match/network_manager.h"
@@ -43,40 +41,21 @@ public:
         const WeaponInventory* w = P().GetWeapon(slot);
         return w && w->_data ? w : nullptr;
     }
-    float GetCurrentShotDelay() const override {
-        const WeaponInventory* w = GetMountedWeapon();
-        return w ? w->_shotDelay : 0.0f;
+    float GetCurrentShotDelay() const override { return P().GetCurrentShotDelay(); }
+    float GetShotDelay() const override { return P().GetShotDelay(); }
+    float GetShotAngle() override { return P().GetShotAngle(); }
+    void RpcShot(const glm::vec3& pos, const glm::vec3& forward, float angle,
+                 int ownerID) override {
+        P().RpcShot(pos, forward, angle, ownerID);
     }
-    float GetShotDelay() const override {
-        const WeaponInventory* w = GetMountedWeapon();
-        return w ? P().GetWeaponTime(w->_data) : 0.0f;
-    }
-    float GetShotAngle() override { return 0.0f; }
-    void RpcShot(const glm::vec3&, const glm::vec3&, float, int) override {}
     void SendShot(const glm::vec3& pos, const glm::vec3& forward, float angle) override {
         NetworkManager::SendShot(pos, forward, angle);
     }
 
-    bool GetBombReady() const override {
-        engine::GameObject* area = P()._bombArea.get();
-        return area && area->activeSelf();
-    }
     void SetBombArea(bool on) override { P().SetBombArea(on); }
-    void SetBombAreaPosition(const glm::vec3& point) override {
-        engine::GameObject* marker = P()._bombTarget.get();
-        if (!marker) return;
-        // A point beyond the bomb distance comes back along its direction.
-        const glm::vec3 at = GetPosition();
-        const glm::vec3 d = point - at;
-        const float reach = P().GetBombDistance();
-        const float length = glm::length(d);
-        marker->transform()->SetPosition(length > reach && length > 0.0f ? at + d / length * reach
-                                                                         : point);
-    }
-    glm::vec3 GetBombAreaPosition() const override {
-        engine::GameObject* marker = P()._bombTarget.get();
-        return marker ? marker->transform()->position() : glm::vec3(0.0f);
-    }
+    void SetBombAreaPosition(const glm::vec3& point) override { P().SetBombAreaPosition(point); }
+    glm::vec3 GetBombAreaPosition() const override { return P().GetBombAreaPosition(); }
+    bool GetBombReady() const override { return P().GetBombReady(); }
 
     int GetInventory(INVENTORY kind) const override { return P().GetInventory(kind); }
     bool UseInventory(INVENTORY kind) override { return ObjectManager::UseInventory(kind); }

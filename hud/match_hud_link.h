@@ -3,11 +3,6 @@
 // local player and the players and bots by id, each read through a small
 // wrapper that lives as long as its character. The play scene sets one
 // while it plays (Attach), and clears it when it goes.
-//
-// A few operations of the player character the displays need are not on
-// it yet: the shot spread, the training scene's local shot, and moving the
-// aim marker within the bomb distance. Until they are, the spread is 0,
-// the local shot is dropped, and the marker is moved here by the same rule.
 
 #include <memory>
 #include <vector>
