@@ -11,8 +11,9 @@
 
 namespace {
 
-// A random draw avoids repeating the last mission; with too few drawable
-// records it gives up rather than loop.
+// A random draw avoids repeating the last mission. It stops after this many
+// tries: with one drawable record it takes that one again, and with only the
+// top-player mission drawable (and nobody to hunt) it takes none.
 constexpr int kMaxDraws = 64;
 
 engine::EngineLocal<MatchMission> g_current;
@@ -47,13 +48,17 @@ void MatchMission::Initialize() {
     if (top) {
         record = DataManager::GetMissionData(KILL_TOP_MISSION_ID);
     } else {
-        for (int i = 0; i < kMaxDraws; ++i) {
+        const MissionData* repeat = nullptr;
+        for (int i = 0; i < kMaxDraws && !record; ++i) {
             const MissionData* drawn = DataManager::GetRandomMissionData();
             if (!drawn) break;
-            if (drawn == _beforeData || drawn->_type == MISSION_TYPE::KILL_TOP) continue;
-            record = drawn;
-            break;
+            if (drawn->_type == MISSION_TYPE::KILL_TOP) continue;
+            if (drawn == _beforeData)
+                repeat = drawn;
+            else
+                record = drawn;
         }
+        if (!record) record = repeat;
     }
     if (!record) return;
     Take(record, top, 0.0f);

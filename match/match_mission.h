@@ -27,7 +27,11 @@ public:
     // A new match: no mission, nothing waiting.
     static void Reset();
 
-    // Draws a new mission (nothing while missions do not run).
+    // Draws a new mission (nothing while missions do not run): the
+    // top-player mission while another player is on top, else a random one
+    // other than the last. The draw is bounded: the last one again when it
+    // is the only one the draw yields, none when only the top-player
+    // mission is left.
     void Initialize();
     // Sets the progress; at the target the reward is paid, the mission ends
     // and the next one is drawn after OUT_TIME. Nothing without a mission.

@@ -147,4 +147,48 @@ TEST_F(Mission, ReportsCountOnlyTowardTheRunningMissionOfTheirKind) {
     EXPECT_EQ(PlayManager::GetFood(), 400);
 }
 
+// The draw ends however few records it can yield: with one, that one comes
+// again; with only the top-player mission and nobody to hunt, none comes
+// and the frames go on.
+TEST(MissionDraw, EndsWithOneDrawableRecordOrOnlyTheTopPlayerMissionLeft) {
+    struct Case {
+        const char* what;
+        const char* table;
+        int next;  // the record drawn after the walk is done; 0: none
+    };
+    const Case cases[] = {
+        {"one drawable record",
+         R"(<root><m id="2" name="move" value="5" reward="50" rate="10"/>
+                  <m id="27" name="kill_top" value="1" reward="300" rate="0"/></root>)",
+         2},
+        {"only the top-player mission drawable",
+         R"(<root><m id="2" name="move" value="5" reward="50" rate="0"/>
+                  <m id="27" name="kill_top" value="1" reward="300" rate="10"/></root>)",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::EngineHarness h;
+        designtest::WriteTables(h, {{"mission", c.table}});
+        ASSERT_TRUE(DataManager::Initialize());
+        PlayManager::Initialize();
+        PlayManager::SetMode(PLAY_MODE::DEFAULT);
+        FakeRoster roster;
+        roster.local = engine::GameObject::Create("Player")->AddComponent<FakeCharacter>();
+        MatchMission& m = MatchMission::Current();
+        m.ResetMissionData(DataManager::GetMissionData(2), 0.0f);
+        m.AddValue(MISSION_TYPE::MOVE, 5.0f);
+        ASSERT_EQ(m.GetStatus(), MatchMission::MISSION_STATUS::OUT);
+        for (int frame = 0; frame < 40 && !m.GetMission(); ++frame) m.Update(0.25f);
+        if (c.next == 0) {
+            EXPECT_EQ(m.GetMission(), nullptr);
+        } else {
+            ASSERT_NE(m.GetMission(), nullptr);
+            EXPECT_EQ(m.GetMission()->_id, c.next);
+            EXPECT_EQ(m.GetValue(), 0.0f);
+        }
+        EXPECT_EQ(PlayManager::GetFood(), 50);
+    }
+}
+
 }  // namespace
