@@ -16,6 +16,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
+#include "platform/ui/event_system.h"
 #include "scenes/play_scene.h"
 
 namespace {
@@ -84,6 +85,9 @@ StartPositionUI* BuildStartPosition(engine::Transform* canvas) {
 }  // namespace
 
 void BuildMatchInterface(PlayScene& scene, ObjectManager& registry) {
+    // The lobby's event system went with its scene: without one no touch
+    // reaches a button or the pad.
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::GameObject::Create("AudioListener")->AddComponent<engine::AudioListener>();
     registry._shotUI = engine::GameObject::Create("ShotUI");
     registry._targetedUI = engine::GameObject::Create("TargetedUI");
