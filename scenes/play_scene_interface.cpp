@@ -99,7 +99,9 @@ void BuildMatchInterface(PlayScene& scene, ObjectManager& registry) {
 
     scene._padUI = Panel<PadUI>("UI/PadUI");
     scene._ingameUI = Panel<IngameUI>("UI/IngameUI");
+    // The player's HP panel stays up for the whole scene: nothing else shows it.
     scene._playerHpBarUI = Panel<PlayerHPBarUI>("UI/PlayerHPBarUI");
+    if (PlayerHPBarUI* bar = scene._playerHpBarUI.get()) bar->gameObject()->SetActive(true);
     if (auto* tmpl = engine::Resources::Load<engine::Template>("UI/MessageUI"))
         engine::Instantiate(tmpl);
     // One result screen serves the solo and two-team ends, one the time
