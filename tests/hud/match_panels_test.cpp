@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "hud/ingame_ui.h"
 #include "hud/message_ui.h"
 #include "hud/notification_ui.h"
+#include "hud/player_hp_bar_ui.h"
 #include "hud/result_panels.h"
 #include "hud/result_ui.h"
 #include "hud/start_position_ui.h"
@@ -181,6 +183,74 @@ TEST(MatchPanels, AnEmoticonBubblesOverItsSenderAndOnlyItsOwnerCanSendOne) {
     });
     p.w.rig.Step(3);
     for (size_t i : {A, B}) EXPECT_EQ(p.w.In(i, [&] { return Bubble(p.Copy(i, A)); }), nullptr);
+}
+
+// The human display follows the player: items taken, the heal preview when
+// a hit lands during a heal, and a new life after a coin revive.
+TEST(MatchPanels, TheDisplayFollowsTheInventoryADamageDuringAHealAndARevive) {
+    Panels<2> p;
+    ASSERT_TRUE(p.Start());
+    p.w.In(B, [] {
+        IngameUI* hud = IngameUI::Current();
+        ASSERT_TRUE(hud->gameObject()->activeSelf());
+        ObjectManager::AddInventory(INVENTORY::HEAL, 2);
+        EXPECT_EQ(hud->_healText->text(), "2");
+        // A heal cast at 90 of 100 would restore the 10 missing.
+        ObjectManager::GetPlayer()->SetCurrentHP(90.0f);
+        hud->UseItem(INVENTORY::HEAL);
+        ASSERT_TRUE(hud->IsItemCasting());
+        ASSERT_NE(PlayerHPBarUI::Current(), nullptr);
+        EXPECT_TRUE(PlayerHPBarUI::Current()->gameObject()->activeInHierarchy());
+        EXPECT_FLOAT_EQ(PlayerHPBarUI::Current()->GetWaitHpRecovery(), 10.0f);
+    });
+    p.w.rig.Step(3);
+    p.w.In(A, [&] {
+        const WeaponData* weapon = ObjectManager::GetPlayer()->GetMountedWeapon()->_data;
+        NetworkManager::SendHit(ObjectManager::FindPlayer(p.actors[B]), weapon->_power, false,
+                                p.actors[A], weapon->_id);
+    });
+    p.w.rig.Step(3);
+    p.w.In(B, [] {
+        const float hp = ObjectManager::GetPlayer()->GetCurrentHP();
+        ASSERT_LT(hp, 90.0f);
+        ASSERT_TRUE(IngameUI::Current()->IsItemCasting());
+        // Half the maximum at most, and never past it.
+        EXPECT_FLOAT_EQ(PlayerHPBarUI::Current()->GetWaitHpRecovery(),
+                        std::min(100.0f - hp, 50.0f));
+    });
+
+    // A life ended in single-shot mode comes back in automatic mode, with
+    // the display up again.
+    p.w.In(B, [] {
+        IngameUI::Current()->SingleShot();
+        UserManager::SetFood(1000);
+    });
+    p.Kill(A, B);
+    ASSERT_TRUE(p.w.rig.StepUntil(
+        [&] { return p.w.In(B, [] { return PlayScene::Current()->ResultUIActive(); }); }, 180));
+    p.w.rig.Step(2);
+    p.w.In(B, [] {
+        EXPECT_FALSE(IngameUI::Current()->gameObject()->activeSelf());
+        TapOn(PlayScene::GetResultUI()->_rebirth.get());
+    });
+    // He comes back through the start prompt, as at the start.
+    ASSERT_TRUE(p.w.rig.StepUntil(
+        [&] {
+            return p.w.In(B, [] {
+                StartPositionUI* prompt = PlayScene::Current()->_startPositionUI.get();
+                return ObjectManager::GetPlayer()->IsLive() && prompt->gameObject()->activeSelf();
+            });
+        },
+        30));
+    p.w.In(B, [] { PlayScene::Current()->_startPositionUI->OnClickOK(); });
+    p.w.rig.Step(3);
+    p.w.In(B, [] {
+        EXPECT_FALSE(PlayScene::Current()->ResultUIActive());
+        IngameUI* hud = IngameUI::Current();
+        EXPECT_TRUE(hud->gameObject()->activeSelf());
+        EXPECT_TRUE(hud->IsAutoShot());
+        EXPECT_TRUE(hud->_autoShotOn->activeSelf());
+    });
 }
 
 // A life ended by another player: the result screen opens once, commits the
