@@ -2,6 +2,10 @@
 
 #include "hud/match_hud_link.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "foundation/options/option_manager.h"
 #include "hud/hud_templates.h"
 #include "hud/ingame_ui.h"
@@ -111,6 +115,45 @@ TEST_F(Link, AWalkCountsForAMoveMissionAndARespawnsJumpDoesNot) {
     h.Step();
     EXPECT_GT(mission.GetValue(), 1.0f);
     EXPECT_LT(mission.GetValue(), 20.0f);
+}
+
+TEST_F(Link, TheShotSpreadIsThePlayersAndATrainingShotIsPlayedHere) {
+    // At rest the spread is the least one, drawn afresh for each shot.
+    player->stats()._minRandomRotate = 2.0f;
+    player->stats()._maxRandomRotate = 6.0f;
+    HudPlayer* me = HudMatch::Player();
+    float least = 0.0f, most = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        const float a = me->GetShotAngle();
+        least = std::min(least, a);
+        most = std::max(most, a);
+    }
+    EXPECT_GE(least, -2.0f);
+    EXPECT_LE(most, 2.0f);
+    EXPECT_LT(least, -1.0f);
+    EXPECT_GT(most, 1.0f);
+
+    // The training scene's shot is played on this client alone: the weapon
+    // cools down.
+    PlayManager::SetMode(PLAY_MODE::TRAINING);
+    ASSERT_NE(me->GetMountedWeapon(), nullptr);
+    ASSERT_EQ(me->GetCurrentShotDelay(), 0.0f);
+    pad->Shot();
+    EXPECT_GT(me->GetCurrentShotDelay(), 0.0f);
+    EXPECT_FLOAT_EQ(me->GetCurrentShotDelay(), me->GetShotDelay());
+}
+
+TEST_F(Link, TheAimMarkerStaysWithinTheBombDistance) {
+    HudPlayer* me = HudMatch::Player();
+    const glm::vec3 at = player->transform()->position();
+    const float reach = player->GetBombDistance();
+    ASSERT_GT(reach, 0.0f);
+    me->SetBombAreaPosition(at + glm::vec3(reach * 1.5f, 0.0f, 0.0f));
+    EXPECT_NEAR(glm::length(me->GetBombAreaPosition() - (at + glm::vec3(reach, 0, 0))), 0.0f,
+                1e-3f);
+    const glm::vec3 near = at + glm::vec3(0.0f, 0.0f, reach * 0.5f);
+    me->SetBombAreaPosition(near);
+    EXPECT_NEAR(glm::length(me->GetBombAreaPosition() - near), 0.0f, 1e-3f);
 }
 
 }  // namespace
