@@ -162,7 +162,7 @@ TEST(MatchPanels, AChickenPickUpIsToldAsOnesOwnATeamMatesOrAnEnemys) {
     }));
 }
 
-TEST(MatchPanels, AnEmoticonBubblesOverItsSenderAndOnlyItsOwnerCanSendOne) {
+TEST(MatchPanels, AnEmoticonBubblesOverItsSenderOnlyFromItsOwnerAndNotOnceOnTheShip) {
     Panels<2> p;
     ASSERT_TRUE(p.Start());
     p.w.In(A, [] { NetworkManager::SendEmoticon(2); });
@@ -183,6 +183,25 @@ TEST(MatchPanels, AnEmoticonBubblesOverItsSenderAndOnlyItsOwnerCanSendOne) {
     });
     p.w.rig.Step(3);
     for (size_t i : {A, B}) EXPECT_EQ(p.w.In(i, [&] { return Bubble(p.Copy(i, A)); }), nullptr);
+
+    // Gone on the ship: the others are told by the leave notice, and no
+    // bubble shows.
+    for (size_t i : {A, B}) p.w.In(i, [&] { p.Copy(i, A)->CharaceterLeave(nullptr); });
+    p.w.In(A, [] { NetworkManager::SendEmoticon(2); });
+    p.w.rig.Step(3);
+    auto leaveNotice = [] {
+        NotificationUI* notice = PlayScene::Current()->_leaveNotificationUI.get();
+        return notice->gameObject()->activeSelf() ? notice : nullptr;
+    };
+    p.w.In(B, [&] {
+        NotificationUI* notice = leaveNotice();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(Bubble(p.Copy(B, A)), nullptr);
+    });
+    p.w.In(A, [&] {
+        EXPECT_EQ(leaveNotice(), nullptr);
+        EXPECT_EQ(Bubble(p.Copy(A, A)), nullptr);
+    });
 }
 
 // The human display follows the player: items taken, the heal preview when
