@@ -30,6 +30,7 @@ GameClient::GameClient(GameClientOptions options, relay::InProcessNetwork* netwo
                        services::ServiceEndpoints endpoints)
     : harness_(HarnessFor(options)) {
     Do([&] {
+        if (options.onEngineStarted) options.onEngineStarted();
         std::string error;
         if (!LoadGame(&error)) {
             ADD_FAILURE() << "the shipped data did not load: " << error;

@@ -31,6 +31,9 @@ struct GameClientOptions {
     double step = 1.0 / 60.0;
     // Written into the new profile; empty keeps the profile's default.
     std::string nickname;
+    // Runs in the client's scope once its engine exists, before the game
+    // loads: a windowed test opens its window here, as the program does.
+    std::function<void()> onEngineStarted = {};
 };
 
 class GameClient {

@@ -45,6 +45,8 @@ MatchRig::MatchRig(MatchRigOptions options) : options_(std::move(options)) {
         c.seed = options_.seed + i;
         c.step = options_.step;
         c.nickname = "player" + std::to_string(i + 1);
+        if (options_.onEngineStarted)
+            c.onEngineStarted = [this, i] { options_.onEngineStarted(i); };
         clients_.push_back(std::make_unique<GameClient>(c, network_.get(), endpoints));
     }
     userIds_.resize(clients_.size());
