@@ -19,6 +19,8 @@
 #include "match/regen_point.h"
 #include "match/team_manager.h"
 #include "platform/core/time.h"
+#include "platform/ui/input.h"
+#include "platform/ui/rect_transform.h"
 #include "profile/user_manager.h"
 #include "tests/scenes/play_world.h"
 #include "world/leave_zone.h"
@@ -148,6 +150,24 @@ TEST(PlayScene, TheStartPromptTimesOutToOkAndThePlayerAppearsWithItsCountdown) {
     EXPECT_NEAR(w.In(A, [&] { return me->GetInvincibilityTime(); }), 4.9f, 0.1f);
     EXPECT_NEAR(w.In(B, [&] { return copyOfA()->GetInvincibilityTime(); }), 4.9f, 0.1f);
     EXPECT_TRUE(w.In(A, [&] { return me->IsContol(); }));
+}
+
+TEST(PlayScene, AFingerOnThePromptsOkStartsThePlayer) {
+    PlayWorld<1> w(PLAY_MODE::DEFAULT);
+    ASSERT_TRUE(w.EnterAll());
+    w.rig.Step(3);
+    Player* me = w.Me(A);
+    w.In(A, [] {
+        ASSERT_TRUE(PromptOpen());
+        engine::Transform* ok = Prompt()->transform()->Find("OK");
+        ASSERT_NE(ok, nullptr);
+        auto corners = engine::RectTransform::Of(*ok->gameObject())->GetWorldCorners();
+        engine::Input::InjectTap((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+    });
+    w.rig.Step(3);
+    EXPECT_FALSE(w.In(A, [] { return PromptOpen(); }));
+    EXPECT_TRUE(w.In(A, [&] { return me->gameObject()->activeSelf(); }));
+    EXPECT_EQ(w.In(A, [] { return PlayManager::GetReposCount(); }), 0);
 }
 
 TEST(PlayScene, APaidMoveChargesTheRisingPriceAndWithoutCoinsThePlayerStartsWhereHeIs) {
