@@ -30,6 +30,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/layers.h"
+#include "platform/render/body.h"
 #include "platform/render/line_renderer.h"
 #include "world/ai_player.h"
 
@@ -270,6 +271,7 @@ void Player::SetStatus(UNIT_STATUS s) {
 
 void Player::SetTeam(TEAM team) {
     _team = team;
+    ShowBodyKind();
     if (team != TEAM::PLAYER) return;
     if (HPBarUI* bar = gameObject()->GetComponentInChildren<HPBarUI>(true))
         bar->gameObject()->SetActive(false);
@@ -278,11 +280,42 @@ void Player::SetTeam(TEAM team) {
 void Player::SetTeamNumber(int teamNumber) {
     Unit::SetTeamNumber(teamNumber);
     InitNicknameUI();
+    ShowBodyKind();
     if (ObjectManager::GetPlayer() != this) return;
     for (Player* p : ObjectManager::GetPlayerList())
-        if (p) p->InitNicknameUI();
+        if (p) {
+            p->InitNicknameUI();
+            p->ShowBodyKind();
+        }
     for (AIPlayer* ai : ObjectManager::GetAIList())
-        if (ai) ai->InitNicknameUI();
+        if (ai) {
+            ai->InitNicknameUI();
+            ai->ShowBodyKind();
+        }
+}
+
+void Player::InitBody() {
+    Unit::InitBody();
+    ShowBodyKind();
+}
+
+void Player::ShowBodyKind() {
+    engine::GameObject* body = _body.get();
+    if (!body) return;
+    using engine::RenderKind;
+    RenderKind kind = RenderKind::Enemy;
+    const Player* local = ObjectManager::GetPlayer();
+    if (IsMe())
+        kind = RenderKind::OwnPlayer;
+    else if (local && PlayManager::GetMode() == PLAY_MODE::TEAM_POINT && _teamNumber != 0 &&
+             _teamNumber == local->GetTeamNumber())
+        kind = RenderKind::TeamMate;
+    // Only the character's own shapes: a zombie-form body keeps its zombie
+    // colour, and the weapon and other parts on the body keep theirs.
+    for (engine::Body* b : body->GetComponentsInChildren<engine::Body>(true))
+        if (b->kind() == RenderKind::OwnPlayer || b->kind() == RenderKind::TeamMate ||
+            b->kind() == RenderKind::Enemy)
+            b->SetKind(kind);
 }
 
 void Player::InitNicknameUI() {

@@ -153,6 +153,10 @@ public:
     void SetWeaponID(int weaponID);
     void InitNicknameUI();
     void InitNicknameUI(int teamNumber, int myTeamNumber) override;
+    // The body's colour says who the character is to this client: the own
+    // player, a team-mate in the two-team mode, else an enemy. Called when
+    // the body, the side or a team changes.
+    void ShowBodyKind();
     void SetArrow(bool enable, const glm::vec3& dist);
     // Boards the ship: from now on only the leave timer runs.
     void CharaceterLeave(LeaveZone* leaveZone);
@@ -300,6 +304,7 @@ public:
     bool _emojiCounted = false;
 
 protected:
+    void InitBody() override;
     void ReleaseStats();
     void ResetAbilities();
     void ResetWeaponUpgrades();

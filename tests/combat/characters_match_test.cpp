@@ -17,6 +17,7 @@
 #include "match/match_protocol.h"
 #include "match/team_manager.h"
 #include "platform/physics/character_controller.h"
+#include "platform/render/body.h"
 #include "profile/achievement_manager.h"
 #include "tests/combat/character_world.h"
 #include "tests/support/engine_harness.h"
@@ -292,6 +293,45 @@ TEST(Characters, ALateJoinerAfterTheDealGetsTheSmallerTeam) {
     Player* cOnA = w.Copy(A, C);
     EXPECT_EQ(w.In(A, [&] { return cOnA->GetTeamNumber(); }), 1);
     EXPECT_EQ(w.In(C, [] { return TeamManager::GetTeam(); }), 1);
+}
+
+// The colour kind of a character's drawn body, as client `client` sees it.
+engine::RenderKind BodyKind(CharacterWorld<3>& w, size_t client, Player* p) {
+    return w.In(client, [&] {
+        for (engine::Body* b : p->gameObject()->GetComponentsInChildren<engine::Body>(true))
+            if (b->shape() == engine::Body::Shape::Capsule) return b->kind();
+        return engine::RenderKind::Custom;
+    });
+}
+
+TEST(Characters, EachBodyShowsWhoItIsToTheClientThatDrawsIt) {
+    using engine::RenderKind;
+    CharacterWorld<3> w({}, PLAY_MODE::TEAM_POINT);
+    ASSERT_TRUE(w.JoinAll());
+    ASSERT_TRUE(w.SpawnAll());
+    // Before the teams are dealt everyone else is an enemy.
+    EXPECT_EQ(BodyKind(w, A, w.mine[A]), RenderKind::OwnPlayer);
+    EXPECT_EQ(BodyKind(w, A, w.Copy(A, B)), RenderKind::Enemy);
+    EXPECT_EQ(BodyKind(w, A, w.Copy(A, C)), RenderKind::Enemy);
+
+    // A and C blue, B red.
+    w.In(A, [&] {
+        TeamManager::SetStart(true);
+        for (auto [who, team] : {std::pair{A, 1}, std::pair{B, 2}, std::pair{C, 1}})
+            w.Copy(A, who)->GetView()->RPC(rpc::RpcTeamNumber, relay::RpcTarget::All(),
+                                           int32_t{team});
+    });
+    w.rig.Step(5);
+    struct Case {
+        size_t client, of;
+        RenderKind kind;
+    };
+    for (Case c : {Case{A, A, RenderKind::OwnPlayer}, Case{A, B, RenderKind::Enemy},
+                   Case{A, C, RenderKind::TeamMate}, Case{B, B, RenderKind::OwnPlayer},
+                   Case{B, A, RenderKind::Enemy}, Case{B, C, RenderKind::Enemy},
+                   Case{C, A, RenderKind::TeamMate}, Case{C, C, RenderKind::OwnPlayer}})
+        EXPECT_EQ(BodyKind(w, c.client, w.Copy(c.client, c.of)), c.kind)
+            << "client " << c.client << " sees " << c.of;
 }
 
 }  // namespace
