@@ -43,4 +43,24 @@ inline glm::vec3 Kind(engine::RenderKind k) {
     return glm::vec3(engine::KindColor(k));
 }
 
+inline bool Near(const glm::vec3& a, const glm::vec3& b, float tolerance = 3.0f / 255.0f) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(tolerance)));
+}
+
+// Centre of the pixels that show a colour (any brightness), and how many,
+// looking at every second pixel.
+inline std::pair<glm::vec2, int> Blob(const engine::render::PixelImage& img,
+                                      const glm::vec3& color) {
+    glm::vec2 sum(0.0f);
+    int n = 0;
+    const glm::vec3 want = Direction(color);
+    for (int y = 0; y < img.height; y += 2)
+        for (int x = 0; x < img.width; x += 2)
+            if (glm::distance(Direction(PixelAt(img, x, y)), want) < 0.08f) {
+                sum += glm::vec2(x, y);
+                ++n;
+            }
+    return {n ? sum / static_cast<float>(n) : glm::vec2(-1.0f), n};
+}
+
 }  // namespace rendertest

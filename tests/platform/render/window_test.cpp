@@ -1,7 +1,7 @@
-// Drawing on a real window (run on a virtual display by ctest): the field
-// scene's ground, own player and shot button at their places, the view
-// following injected movement, the screenshot file, and the interface's
-// tint, fill, mask, group alpha, canvas order, sprites and text.
+// Drawing on a real window (run on a virtual display by ctest): the
+// interface's tint, fill, mask, group alpha, canvas order, sprites and text,
+// and the program's screenshot flag. The real match is in
+// match_window_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -12,59 +12,22 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
-#include "platform/core/transform.h"
 #include "platform/render/window/game_window.h"
-#include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "tests/platform/render/field_scene.h"
 #include "tests/platform/render/pixel_check.h"
-#include "tests/platform/render/scripted_device.h"
 #include "tests/support/engine_harness.h"
 
 namespace {
 
 using engine::GameObject;
-using engine::RenderKind;
-using engine::render::DeviceEvent;
-using engine::render::DeviceKey;
 using engine::render::PixelImage;
-using rendertest::Kind;
-using rendertest::Nearest;
+using rendertest::Near;
 using rendertest::PixelAt;
-
-enum class Seen { Ground, Static, Sky, OwnPlayer, Enemy, Water };
-
-Seen WorldAt(const PixelImage& img, int x, int y) {
-    return Nearest<Seen>(PixelAt(img, x, y), {{Seen::Ground, Kind(RenderKind::Ground)},
-                                              {Seen::Static, Kind(RenderKind::Static)},
-                                              {Seen::Sky, glm::vec3(engine::render::kSkyColor)},
-                                              {Seen::OwnPlayer, Kind(RenderKind::OwnPlayer)},
-                                              {Seen::Enemy, Kind(RenderKind::Enemy)},
-                                              {Seen::Water, Kind(RenderKind::Water)}});
-}
-
-// Centre of the pixels that show the own player's colour, and how many.
-std::pair<glm::vec2, int> PlayerBlob(const PixelImage& img) {
-    glm::vec2 sum(0.0f);
-    int n = 0;
-    glm::vec3 want = rendertest::Direction(Kind(RenderKind::OwnPlayer));
-    for (int y = 0; y < img.height; y += 2)
-        for (int x = 0; x < img.width; x += 2)
-            if (glm::distance(rendertest::Direction(PixelAt(img, x, y)), want) < 0.08f) {
-                sum += glm::vec2(x, y);
-                ++n;
-            }
-    return {n ? sum / static_cast<float>(n) : glm::vec2(-1.0f), n};
-}
-
-bool Near(const glm::vec3& a, const glm::vec3& b, float tolerance = 3.0f / 255.0f) {
-    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(tolerance)));
-}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -74,73 +37,23 @@ protected:
         std::string error;
         auto real = engine::render::LoadDeviceModule(&error);
         ASSERT_TRUE(real) << error;
-        auto scripted = std::make_unique<rendertest::ScriptedDevice>(std::move(real));
-        device = scripted.get();
         engine::render::GameWindowOptions options;
         options.window.vsync = false;
         options.frameCap = 0;
         options.sound = false;
         options.keepFrames = true;
-        window = engine::render::GameWindow::Open(std::move(scripted), options, &error);
+        window = engine::render::GameWindow::Open(std::move(real), options, &error);
         ASSERT_TRUE(window) << error;
     }
     void TearDown() override { window.reset(); }
-
-    void Key(DeviceKey k, bool down) {
-        DeviceEvent e;
-        e.type = DeviceEvent::Type::Key;
-        e.key = k;
-        e.down = down;
-        device->Push(e);
-    }
 
     testsupport::EngineHarness harness{[] {
         testsupport::HarnessOptions o;
         o.dataDir = ASHFALLOW_SHIPPED_DATA_DIR;
         return o;
     }()};
-    rendertest::ScriptedDevice* device = nullptr;
     std::unique_ptr<engine::render::GameWindow> window;
 };
-
-TEST_F(WindowTest, FieldShowsGroundPlayerAndShotButtonAndTheViewFollowsTheKeys) {
-    rendertest::FieldScene scene;
-    ASSERT_TRUE(rendertest::BuildFieldScene(scene));
-    harness.Step(2);
-    const PixelImage first = window->lastFrame();
-    ASSERT_EQ(first.width, 1136);
-    ASSERT_EQ(first.height, 640);
-
-    EXPECT_EQ(WorldAt(first, 568, 30), Seen::Ground);
-    EXPECT_EQ(WorldAt(first, 5, 635), Seen::Sky);
-    auto [centre, count] = PlayerBlob(first);
-    EXPECT_GT(count, 200);
-    EXPECT_LT(glm::distance(centre, glm::vec2(568, 320)), 120.0f)
-        << "player at " << centre.x << "," << centre.y;
-    glm::vec2 button = rendertest::kShotButtonCentre;
-    EXPECT_TRUE(Near(PixelAt(first, static_cast<int>(button.x), static_cast<int>(button.y)),
-                     glm::vec3(rendertest::kShotButtonColor)));
-
-    // The screenshot file holds the same frame.
-    testsupport::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(window->SaveLastFrame(dir.path() / "shot.png", &error)) << error;
-    PixelImage saved;
-    ASSERT_TRUE(window->device().LoadImage((dir.path() / "shot.png").string(), saved, &error));
-    EXPECT_EQ(saved.rgba, first.rgba);
-
-    // Half a second of D slides the camera 5 m right: the player moves left.
-    Key(DeviceKey::D, true);
-    harness.Step(31);
-    Key(DeviceKey::D, false);
-    harness.Step(1);
-    auto [moved, movedCount] = PlayerBlob(window->lastFrame());
-    EXPECT_GT(movedCount, 100);
-    EXPECT_LT(moved.x, centre.x - 100.0f);
-    EXPECT_NEAR(moved.y, centre.y, 40.0f);
-    glm::vec3 cam = scene.camera->transform()->position();
-    EXPECT_NEAR(cam.x, rendertest::kPlayerPosition.x + 5.0f, 0.3f);
-}
 
 // An element on a canvas, placed by its bottom-left corner in screen pixels.
 engine::RectTransform* Element(GameObject* parent, const char* name, glm::vec2 at, glm::vec2 size) {

@@ -6,6 +6,9 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/nav/map/map_builder.h"
+#include "platform/nav/map/map_loader.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/layers.h"
 #include "platform/render/body.h"
@@ -13,7 +16,6 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/window/world_draw_list.h"
 #include "platform/ui/camera.h"
-#include "tests/platform/render/field_scene.h"
 #include "tests/support/engine_harness.h"
 
 namespace {
@@ -23,6 +25,20 @@ using engine::RenderKind;
 using engine::render::Solid;
 using engine::render::SolidShape;
 using engine::render::WorldDrawList;
+
+// A unit as a match has one: the controller capsule on its root, the drawn
+// body a child.
+GameObject* Unit(const char* name, const glm::vec3& at, RenderKind kind) {
+    auto* root = GameObject::Create(name);
+    root->transform()->SetPosition(at);
+    root->AddComponent<engine::CharacterController>();
+    auto* body = GameObject::Create("Body", root->transform())->AddComponent<engine::Body>();
+    body->SetShape(engine::Body::Shape::Capsule);
+    body->SetSize({0.8f, 1.8f, 0.8f});
+    body->SetCenter({0.0f, 0.9f, 0.0f});
+    body->SetKind(kind);
+    return root;
+}
 
 class WorldDrawListTest : public ::testing::Test {
 protected:
@@ -50,8 +66,20 @@ protected:
 };
 
 TEST_F(WorldDrawListTest, MapCollidersShowByLayerAndBodiesHideTheirTreesShapes) {
-    rendertest::FieldScene scene;
-    ASSERT_TRUE(rendertest::BuildFieldScene(scene));
+    auto map = engine::MapLoader::Load("field");
+    ASSERT_TRUE(map.map);
+    engine::MapInstance instance;
+    ASSERT_TRUE(engine::MapBuilder::Build(*map.map, instance));
+    const glm::vec3 at(-30.0f, 0.0f, -22.0f);
+    GameObject* player = Unit("Player", at, RenderKind::OwnPlayer);
+    GameObject::Create("Pointer", player->transform())
+        ->AddComponent<engine::LineRenderer>()
+        ->SetPositions({at + glm::vec3(0, 0.75f, 0), at + glm::vec3(0, 0.75f, 8)});
+    Unit("Enemy", at + glm::vec3(6, 0, 10), RenderKind::Enemy);
+    auto* box = GameObject::Create("ItemBox");
+    box->transform()->SetPosition(at + glm::vec3(3, 0.5f, 5));
+    box->AddComponent<engine::BoxCollider>();
+    box->AddComponent<engine::Body>()->SetKind(RenderKind::ItemBox);
     engine::render::CollectWorld(*camera, list);
 
     EXPECT_EQ(Count(list.opaque, RenderKind::Ground), 5u);  // the field's ground boxes
@@ -67,7 +95,7 @@ TEST_F(WorldDrawListTest, MapCollidersShowByLayerAndBodiesHideTheirTreesShapes) 
     EXPECT_EQ(Count(list.opaque, RenderKind::ItemBox), 1u);
     EXPECT_EQ(list.bands.vertexCount(), 6u) << "the aim line, one quad";
 
-    scene.player->transform()->Find("Body")->gameObject()->GetComponent<engine::Body>()->SetVisible(
+    player->transform()->Find("Body")->gameObject()->GetComponent<engine::Body>()->SetVisible(
         false);
     engine::render::CollectWorld(*camera, list);
     EXPECT_EQ(Count(list.opaque, RenderKind::OwnPlayer), 0u);
