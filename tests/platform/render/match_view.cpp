@@ -18,6 +18,9 @@ namespace {
 testsupport::MatchRigOptions RigOptions(std::function<void(size_t)> onEngineStarted) {
     testsupport::MatchRigOptions o;
     o.clients = 1;
+    // Frames run far ahead of the real clock in tests and benchmarks, so the
+    // relay's per-second message cap of the real clock would cut the link.
+    o.limits.maxMessagesPerSecond = 1000000;
     o.onEngineStarted = std::move(onEngineStarted);
     return o;
 }

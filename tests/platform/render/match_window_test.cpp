@@ -110,7 +110,7 @@ TEST_F(MatchWindow, FieldShowsGroundOwnPlayerAndShotButtonAndTheViewFollowsTheKe
     const PixelImage first = Frame();
     ASSERT_EQ(first.width, 1136);
     ASSERT_EQ(first.height, 640);
-    // docs/screenshot-field.png is this frame (see docs/rendering.md).
+    // docs/screenshot-field.png is this frame (README.md says how to take it).
     if (const char* keep = std::getenv("ASHFALLOW_MATCH_SCREENSHOT")) {
         std::string error;
         EXPECT_TRUE(view->window()->SaveLastFrame(keep, &error)) << error;
