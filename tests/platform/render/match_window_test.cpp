@@ -154,8 +154,8 @@ TEST_F(MatchWindow, FieldShowsGroundOwnPlayerAndShotButtonAndTheViewFollowsTheKe
             // A sprite tints by its own texel under the centre.
             PixelImage texels;
             std::string error;
-            b.shown = b.shown &&
-                      view->window()->device().LoadImage(sprite->file().string(), texels, &error);
+            if (!view->window()->device().LoadImage(sprite->file().string(), texels, &error))
+                return Button{};
             b.color *= PixelAt(texels, texels.width / 2, texels.height / 2);
         }
         return b;
