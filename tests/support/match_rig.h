@@ -38,7 +38,8 @@ struct MatchRigOptions {
     double step = 1.0 / 60.0;
     bool signIn = true;
     relay::ServerLimits limits = DefaultLimits();
-    // Given to client i as its GameClientOptions::onEngineStarted.
+    // Given to client i as its GameClientOptions::onEngineStarted; runs only
+    // while the rig is being made.
     std::function<void(size_t)> onEngineStarted = {};
 
     // Room lists pushed at once; a generous silence limit (the clients'
