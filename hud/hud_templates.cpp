@@ -55,12 +55,14 @@ void BuildPad(GameObject& root) {
 
     engine::Image* stickImage =
         uikit::AddImage(root.transform(), "MoveStick", {-400, -150}, {260, 260});
+    stickImage->SetColor({1, 1, 1, 0.2f});
     stickImage->SetRaycastTarget(true);
     GameObject* stick = stickImage->gameObject();
     auto* moveStick = stick->AddComponent<engine::MoveStick>();
     moveStick->SetRadius(100.0f);
-    moveStick->SetKnob(engine::RectTransform::Of(
-        *uikit::AddImage(stick->transform(), "Knob", {0, 0}, {100, 100})->gameObject()));
+    engine::Image* knob = uikit::AddImage(stick->transform(), "Knob", {0, 0}, {100, 100});
+    knob->SetColor({1, 1, 1, 0.5f});
+    moveStick->SetKnob(engine::RectTransform::Of(*knob->gameObject()));
     pad->_moveStick = stick;
 
     // The right half of the screen turns; the shot button sits on it and
@@ -71,6 +73,7 @@ void BuildPad(GameObject& root) {
     pad->_rotatePad = area->gameObject()->AddComponent<engine::TurnPad>();
 
     engine::Image* shot = uikit::AddImage(root.transform(), "ShotButton", {400, -150}, {140, 140});
+    shot->SetColor({0.85f, 0.3f, 0.25f, 1.0f});
     pad->_shotButton = shot->gameObject();
     pad->_weaponTime = AddFill(shot->transform(), "WeaponTime", {0, 0}, {140, 140});
     pad->_weaponTime->SetFillAmount(0.0f);

@@ -2,6 +2,10 @@
 
 namespace uikit {
 
+namespace {
+constexpr glm::vec4 kButtonColor{0.16f, 0.2f, 0.27f, 0.9f};
+}  // namespace
+
 engine::Canvas* MakeScreenCanvas(engine::GameObject& root) {
     engine::RectTransform::Of(root);
     return root.AddComponent<engine::Canvas>();
@@ -45,7 +49,8 @@ engine::Button* AddButton(engine::Transform* parent, const std::string& name,
                           const std::string& label, const glm::vec2& position,
                           const glm::vec2& size) {
     engine::GameObject* go = AddElement(parent, name, position, size);
-    go->AddComponent<engine::Image>();
+    // Dark slate so the white label reads on a button that has no sprite.
+    go->AddComponent<engine::Image>()->SetColor(kButtonColor);
     auto* button = go->AddComponent<engine::Button>();
     AddText(go->transform(), "Text", label, {0, 0}, size);
     return button;
