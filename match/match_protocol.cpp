@@ -30,7 +30,7 @@ using S = RpcSender;
 
 // Match-wide state (clocks, scores, the ship, the crates) is the master's to
 // set; a team number may also come from the character's own client.
-const std::array<RpcSpec, 30> kTable{{
+const std::array<RpcSpec, 35> kTable{{
     {rpc::RpcDie, kDie, S::ANYONE},
     {rpc::RpcDamage, kDamage, S::ANYONE},
     {rpc::RpcBombDamage, kBombDamage, S::ANYONE},
@@ -59,6 +59,11 @@ const std::array<RpcSpec, 30> kTable{{
     {rpc::RpcShotSimple, kVector, S::ANYONE},
     {rpc::RpcZombieShot, kNone, S::ANYONE},
     {rpc::DestroyItemBox, kNone, S::ANYONE},
+    {rpc::RpcGrantItemBox, kNone, S::MASTER},
+    {rpc::RpcClaimDie, kDie, S::ANYONE},
+    {rpc::RpcTameZombie, kInt, S::ANYONE},
+    {rpc::RpcBoardShip, kInt, S::ANYONE},
+    {rpc::RpcShipBoarded, kIntInt, S::MASTER},
     {rpc::RpcBlowUpMine, kNone, S::ANYONE},
     {rpc::RpcDestroyMine, kNone, S::ANYONE},
 }};

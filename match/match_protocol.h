@@ -74,6 +74,11 @@ inline constexpr const char* RpcChickenScore = "RpcChickenScore";
 inline constexpr const char* RpcShotSimple = "RpcShotSimple";
 inline constexpr const char* RpcZombieShot = "RpcZombieShot";
 inline constexpr const char* DestroyItemBox = "DestroyItemBox";
+inline constexpr const char* RpcGrantItemBox = "RpcGrantItemBox";
+inline constexpr const char* RpcClaimDie = "RpcClaimDie";
+inline constexpr const char* RpcTameZombie = "RpcTameZombie";
+inline constexpr const char* RpcBoardShip = "RpcBoardShip";
+inline constexpr const char* RpcShipBoarded = "RpcShipBoarded";
 inline constexpr const char* RpcBlowUpMine = "RpcBlowUpMine";
 inline constexpr const char* RpcDestroyMine = "RpcDestroyMine";
 }  // namespace rpc

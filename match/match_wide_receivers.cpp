@@ -5,6 +5,7 @@
 #include "match/network_view.h"
 #include "match/object_manager.h"
 #include "match/team_manager.h"
+#include "world/leave_zone.h"
 
 void MatchWideReceivers::Register(NetworkView& view) {
     view.RegisterRpc<float>(rpc::RpcRoomTime,
@@ -23,4 +24,5 @@ void MatchWideReceivers::Register(NetworkView& view) {
     view.RegisterRpc<float, float>(rpc::RpcCreateChicken, [](float x, float z, const RpcInfo&) {
         ObjectManager::CreateChickenBox({x, 0.0f, z});
     });
+    LeaveZone::RegisterReceivers(view);
 }

@@ -525,14 +525,17 @@ bool ObjectManager::ShipReady() {
 }
 
 int ObjectManager::GetLeaveZonePoint() {
-    return engine::Random::Range(0, static_cast<int>(S()._leaveZoneList.size()));
+    const auto& zones = S()._leaveZoneList;
+    if (zones.empty()) return 0;
+    LeaveZone* zone =
+        zones[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(zones.size())))];
+    return zone ? zone->GetZoneID() : 0;
 }
 
 void ObjectManager::CreateShip(int point) {
-    const auto& zones = S()._leaveZoneList;
-    LeaveZone* zone = point >= 0 && point < static_cast<int>(zones.size())
-                          ? zones[static_cast<size_t>(point)]
-                          : nullptr;
+    // The call names the zone by its id from the map, the same on every
+    // client whatever order the zones registered in.
+    LeaveZone* zone = LeaveZone::Find(point);
     if (!zone) {
         engine::Log::Error("Null LeaveZone!");
         return;

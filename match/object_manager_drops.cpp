@@ -133,7 +133,7 @@ void PlaceCrate(const char* path, DROPBOX_TYPE type, const glm::vec3& at) {
         engine::Log::Error(std::string("Not found component(DropBox) ") + path);
         return;
     }
-    box->transform()->SetPosition(at);
+    box->Drop(at);
     ObjectManager::AddDropBox(box);
 }
 

@@ -32,6 +32,7 @@
 #include "profile/weapon_manager.h"
 #include "scenes/play_scene.h"
 #include "world/ai_player.h"
+#include "world/zombie.h"
 
 using objreg::S;
 
@@ -129,7 +130,10 @@ void ObjectManager::CreateZombie(int limit, ZOMBIE_TYPE type) {
         glm::angleAxis(glm::radians(engine::Random::Range(0.0f, 360.0f)), glm::vec3(0, 1, 0));
     const std::string path = ZombieTemplate(type);
     if (!Spawnable(path)) return;
-    NetworkManager::InstantiateRoomObject(path, *at, rotation, 0, SpawnData::Zombie(idle));
+    // The body and the treasure record are drawn here, so every client
+    // shows the same zombie.
+    NetworkManager::InstantiateRoomObject(path, *at, rotation, 0,
+                                          Zombie::MakeSpawnData(type, idle));
 }
 
 // ---------------------------------------------------------------- bots

@@ -4,8 +4,8 @@ relay::ValueArray SpawnData::Player(int handgunWeaponId, PLAY_TYPE playType) {
     return {int32_t{handgunWeaponId}, static_cast<int32_t>(playType)};
 }
 
-relay::ValueArray SpawnData::Zombie(int idleType) {
-    return {int32_t{idleType}};
+relay::ValueArray SpawnData::Zombie(int idleType, int body, int treasureRecordId) {
+    return {int32_t{idleType}, int32_t{body}, int32_t{treasureRecordId}};
 }
 
 relay::ValueArray SpawnData::Bot(double relayTime, int botId, int recordId, int zombieKills,

@@ -4,7 +4,9 @@
 // of the match protocol (docs/match-protocol.md).
 //
 //   "Prefab/Player"            [0] int handgun weapon id, [1] int play type
-//   zombies                    [0] int idle type, 0..5
+//   zombies                    [0] int idle type, 0..5, [1] int body of an
+//                              ordinary zombie 0..6 (-1 for the others),
+//                              [2] int treasure record id (0 for the others)
 //   "Prefab/AIPlayer"          [0] double relay time, [1] int bot id (a
 //                              substitute: the player's relay id), [2] int
 //                              bot record id (a substitute: string nickname),
@@ -26,7 +28,7 @@ public:
     static constexpr int MAX_FIRST_ZOMBIE_KILLS = 14;
 
     static relay::ValueArray Player(int handgunWeaponId, PLAY_TYPE playType);
-    static relay::ValueArray Zombie(int idleType);
+    static relay::ValueArray Zombie(int idleType, int body, int treasureRecordId);
     // A bot drawn from a record.
     static relay::ValueArray Bot(double relayTime, int botId, int recordId, int zombieKills,
                                  int teamNumber);

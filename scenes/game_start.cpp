@@ -20,6 +20,7 @@
 #include "profile/skin_manager.h"
 #include "profile/user_manager.h"
 #include "profile/weapon_manager.h"
+#include "world/world_templates.h"
 
 bool LoadGame(std::string* error) {
     if (!LoadGameData(error)) return false;
@@ -28,6 +29,7 @@ bool LoadGame(std::string* error) {
     RegisterProfileTemplates();
     RegisterCombatTemplates();
     RegisterHudTemplates();
+    RegisterWorldTemplates();
     return true;
 }
 

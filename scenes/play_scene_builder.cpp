@@ -53,8 +53,11 @@ void FitMarkers(const MatchMap& map, const engine::MapInstance& instance, PlaySc
             z->_team = map.chickenZones[zone++].team;
         }
     }
-    for (const engine::Ref<engine::GameObject>& leave : instance.leaveZones)
-        if (engine::GameObject* o = leave.get()) o->AddComponent<LeaveZone>();
+    // A zone's id is its place among the map's leave zones: the ship call
+    // names it so on every client.
+    for (size_t i = 0; i < instance.leaveZones.size(); ++i)
+        if (engine::GameObject* o = instance.leaveZones[i].get())
+            LeaveZone::Build(*o, static_cast<int>(i));
     for (const engine::MapItemBox& box : instance.itemBoxes)
         scene._itemPlaces.push_back({box.item, box.position});
 }

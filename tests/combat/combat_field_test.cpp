@@ -206,6 +206,7 @@ TEST_F(CombatField, HoneyHoldsUntilEveryAreaLetsGo) {
 
 TEST_F(CombatField, FireBurnsEveryTenthOfASecond) {
     const WeaponData* fire = W("FireBomb");
+    Spawn({20, 0, 20});  // a zombie takes hits only once the local player is there
     Zombie* z = MakeZombie({0, 0, 0});
     ObstacleBomb::Create(fire, 3.0f, {0, 0, 0}, 0);
     h.Step();

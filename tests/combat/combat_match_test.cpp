@@ -481,7 +481,8 @@ TEST_F(CombatTable, ForgedClaimsAreBoundedOrDroppedEverywhere) {
     Settle();
     In(B, [&] {
         NetworkView* b = Me(B)->GetView();
-        const glm::vec3 at = Me(B)->transform()->position();
+        // Beside him but out of his reach, so he does not pick it up again.
+        const glm::vec3 at = Me(B)->transform()->position() + glm::vec3(4, 0, 0);
         b->RPC(rpc::RpcDropWeapon, relay::RpcTarget::Master(), int32_t{rifle->_id}, int32_t{9999},
                at);
         b->RPC(rpc::RpcDropWeapon, relay::RpcTarget::Master(), int32_t{2501}, int32_t{5}, at);

@@ -239,6 +239,9 @@ TEST_F(Registry, ShipCallsAndLeaveZones) {
     auto* withStart = engine::GameObject::Create("Zone2");
     engine::GameObject::Create("Point_start", withStart->transform());
     auto* ready = withStart->AddComponent<LeaveZone>();
+    // A ship call names a zone by its id from the map.
+    plain->_zoneID = 0;
+    ready->_zoneID = 1;
     h.Step();  // zones register on their first frame
     ASSERT_EQ(ObjectManager::GetLeaveZoneList().size(), 2u);
     ObjectManager::CreateShip(0);  // no start point: nothing

@@ -74,16 +74,29 @@ TEST(PlayScene, TheFirstWaveComesOncePerMatchAlsoAfterTheMasterLeaves) {
     }
 }
 
-TEST(PlayScene, KindsWithoutTemplatesAreNotSpawnedAtAll) {
-    // Nothing registers zombies, bots or boxes here: the master must not
-    // fill the room with objects nobody can play and the registry never counts.
+TEST(PlayScene, OnlyKindsTheRegistryCountsAreSpawnedAndTheirNumberSettles) {
+    // Only the game's own templates here. A kind spawned without one would be
+    // an object no client can play and the registry never counts, so the
+    // master would spawn another every frame without end.
     PlayWorld<1> w(PLAY_MODE::DEFAULT, {}, false);
     ASSERT_TRUE(w.EnterAll());
     w.rig.Step(300);
-    EXPECT_EQ(w.Objects(A, "Prefab/Zombie"), 0u);
-    EXPECT_EQ(w.Objects(A, "Prefab/AIPlayer"), 0u);
-    EXPECT_EQ(w.Objects(A, "Prefab/Items/"), 0u);
+    const auto counted = [&] {
+        return w.In(A, [] {
+            return std::array<size_t, 3>{ObjectManager::GetZombieList().size(),
+                                         ObjectManager::GetAIList().size(),
+                                         ObjectManager::GetBoxList().size()};
+        });
+    };
+    const std::array<size_t, 3> first = counted();
+    EXPECT_GT(first[0], 0u);
+    EXPECT_EQ(w.Objects(A, "Prefab/Zombie"), first[0]);
+    EXPECT_EQ(w.Objects(A, "Prefab/AIPlayer"), first[1]);
+    EXPECT_EQ(w.Objects(A, "Prefab/Items/"), first[2]);
     EXPECT_EQ(w.Objects(A, "Prefab/Player"), 1u);
+    w.rig.Step(300);
+    EXPECT_EQ(w.Objects(A, "Prefab/Zombie"), counted()[0]);
+    EXPECT_LE(counted()[0], first[0] + 1);
 }
 
 StartPositionUI* Prompt() {
@@ -231,12 +244,13 @@ TEST(PlayScene, AirDropsComeOnTheirScheduleAndLieAlikeOnEveryClient) {
     EXPECT_EQ(Where(w, B, AirDrop(w, B)), first);
     EXPECT_EQ(first.y, 0.0f);
 
-    // While it lies no other comes; once it is gone the next follows at once.
-    w.rig.Step(400);  // 100 s
+    // While it waits to fall no other comes; once it is gone the next comes
+    // when its time is up, counted while the first lay.
+    w.rig.Step(100);  // 25 s of its 30
     EXPECT_EQ(Where(w, B, AirDrop(w, B)), first);
     w.In(A, [] { ObjectManager::ReleaseDropBox(DROPBOX_TYPE::NONE); });
     EXPECT_EQ(AirDrop(w, A), nullptr);
-    ASSERT_TRUE(w.rig.StepUntil([&] { return AirDrop(w, A) && AirDrop(w, B); }, 3));
+    ASSERT_TRUE(w.rig.StepUntil([&] { return AirDrop(w, A) && AirDrop(w, B); }, 24));
 
     // A new one replaces the one lying, on every client.
     const glm::vec3 second = Where(w, B, AirDrop(w, B));

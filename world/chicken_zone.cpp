@@ -1,0 +1,49 @@
+#include "world/chicken_zone.h"
+
+#include <glm/geometric.hpp>
+
+#include "combat/player.h"
+#include "match/match_protocol.h"
+#include "match/network_manager.h"
+#include "match/network_view.h"
+#include "match/object_manager.h"
+#include "platform/core/game_object.h"
+#include "world/ai_player.h"
+
+void ChickenZone::Update() {
+    Player* local = _player.get();
+    if (!local) {
+        _player = ObjectManager::GetPlayer();
+        return;
+    }
+    Check(*local);
+    if (!NetworkManager::IsMasterClient()) return;
+    for (AIPlayer* ai : ObjectManager::GetAIList())
+        if (ai) Check(*ai);
+}
+
+void ChickenZone::Check(Player& carrier) {
+    ChickenCarrier c;
+    c.alive = carrier.IsLive();
+    c.active = carrier.gameObject()->activeInHierarchy();
+    c.zombieForm = carrier.IsZombieForm();
+    c.teamNumber = carrier.GetTeamNumber();
+    c.hasChicken = carrier.HaveChicken();
+    const glm::vec3 d = carrier.transform()->position() - transform()->position();
+    c.squaredDistance = glm::dot(d, d);
+    if (!ChickenDelivery::Delivers(c, _team)) return;
+    if (NetworkView* view = carrier.GetView())
+        view->RPC(rpc::RpcChickenScore, relay::RpcTarget::All(), int32_t{carrier.GetID()});
+}
+
+void ChickenZone::PlayEffect() {
+    if (!_effect) return;
+    StartSequence(EffectRelease());
+}
+
+engine::Sequence ChickenZone::EffectRelease() {
+    engine::Ref<engine::GameObject> effect = _effect;
+    if (engine::GameObject* e = effect.get()) e->SetActive(true);
+    co_await engine::WaitSeconds(EFFECT_TIME);
+    if (engine::GameObject* e = effect.get()) e->SetActive(false);
+}
