@@ -140,6 +140,9 @@ protected:
     virtual void FirstFrame();
     virtual void PerFrame();
     void RegisterReceivers(NetworkView& view) override;
+    // Its death and state come from the master (which decides kill claims)
+    // or from the client that drives it (a drowning); no one else.
+    bool AcceptsStateCall(const RpcInfo& info) const override;
     // What entering a status does to the agent, the sight and the idle type.
     void ApplyStatus(UNIT_STATUS s);
 

@@ -72,6 +72,10 @@ void Zombie::RegisterReceivers(NetworkView& view) {
     });
 }
 
+bool Zombie::AcceptsStateCall(const RpcInfo& info) const {
+    return info.FromMaster() || info.FromOwner();
+}
+
 // ---------------------------------------------------------------- attack
 
 void Zombie::UpdateAttack() {

@@ -8,6 +8,7 @@
 #include "combat/player.h"
 #include "foundation/data/records/weapon_data.h"
 #include "foundation/data/records/zombie_data.h"
+#include "match/match_protocol.h"
 #include "match/network_manager.h"
 #include "match/network_view.h"
 #include "match/object_manager.h"
@@ -157,6 +158,36 @@ TEST(ZombieMatch, AZombieKilledByTwoPlayersAtOnceIsCreditedOnceAndAlikeEverywher
             return m.rig.InEach([&] { return NetworkManager::FindView(zombie) == nullptr; });
         }));
     }
+}
+
+TEST(ZombieMatch, ADeathOnlyTheMasterOrTheDrivingClientAnnouncesIsTaken) {
+    FieldMatch m(3);
+    m.JoinAll();
+    for (size_t i : {A, B, C}) m.SpawnPlayer(i, kFarAway + glm::vec3(3.0f * i, 0, 0));
+    const int32_t zombie = MakeZombie(m, kOpenGround);
+    m.rig.Step(2);
+    const int32_t actorB = m.Actor(B), actorC = m.Actor(C);
+    const int32_t weapon = 2101;
+    const auto liveEverywhere = [&] {
+        return m.rig.InEach(
+            [&] { return NetworkManager::FindView(zombie)->GetComponent<Zombie>()->IsLive(); });
+    };
+    // B neither is the master nor drives the zombie: his death call is
+    // dropped, and so is a claim naming another killer than the claimer.
+    m.In(B, [&] {
+        NetworkView* v = NetworkManager::FindView(zombie);
+        v->RPC(rpc::RpcDie, relay::RpcTarget::Others(), actorB, weapon);
+        v->RPC(rpc::RpcClaimDie, relay::RpcTarget::Master(), actorC, weapon);
+    });
+    m.rig.Step(5);
+    EXPECT_TRUE(liveEverywhere());
+    // The master's announcement is taken everywhere.
+    m.In(A, [&] {
+        NetworkManager::FindView(zombie)->RPC(rpc::RpcDie, relay::RpcTarget::All(), actorC, weapon);
+    });
+    ASSERT_TRUE(m.rig.StepUntil([&] { return !liveEverywhere(); }));
+    for (size_t i : {A, B, C})
+        EXPECT_EQ(m.In(i, [&] { return m.Find<Zombie>(i, zombie)->GetKillerID(); }), actorC) << i;
 }
 
 TEST(ZombieMatch, AZombieFormPlayerTamesAZombieThatThenFollowsHimAndCountsForHim) {
