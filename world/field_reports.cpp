@@ -5,10 +5,11 @@
 #include "combat/match_reports.h"
 #include "combat/player.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/strings/string_manager.h"
 #include "hud/labels.h"
 #include "hud/message_ui.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
+#include "scenes/play_scene.h"
 
 namespace {
 
@@ -41,5 +42,5 @@ void FieldReports::ShipBoarded(int actor) {
 }
 
 void FieldReports::ChickenNotification(const char* textId) {
-    engine::Log::Debugf("chicken notice {}", textId);
+    PlayScene::InitChickenNotification(nullptr, StringManager::GetString(textId));
 }

@@ -1,9 +1,8 @@
 #pragma once
 // What the field objects tell the in-match interface: the message log's
-// upgrade and ship lines, the coin label over the local player and the
-// coin mission. Each reaches its panel when the scene has one and does
-// nothing otherwise. The chicken box's notice waits for the play scene's
-// notification and is a debug line until then.
+// upgrade and ship lines, the coin label over the local player, the coin
+// mission and the chicken box's notice. Each reaches its panel when the
+// scene has one and does nothing otherwise.
 
 #include "foundation/types/game_enums.h"
 
@@ -19,6 +18,6 @@ public:
     static void ShipLeftEmpty();
     // A player boarded the ship.
     static void ShipBoarded(int actor);
-    // The chicken box's notice (a text id).
+    // The chicken box's notice, from its text id, with no player.
     static void ChickenNotification(const char* textId);
 };

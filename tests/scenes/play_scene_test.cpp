@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string>
 
 #include <glm/geometric.hpp>
 
 #include "foundation/data/records/weapon_data.h"
+#include "hud/notification_ui.h"
 #include "hud/ship_cell_ui.h"
 #include "hud/start_position_ui.h"
 #include "match/match_mission.h"
@@ -21,6 +23,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/input.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "profile/user_manager.h"
 #include "tests/scenes/play_world.h"
 #include "world/leave_zone.h"
@@ -264,6 +267,32 @@ TEST(PlayScene, AirDropsComeOnTheirScheduleAndLieAlikeOnEveryClient) {
             return n;
         });
         EXPECT_EQ(crates, 1u) << i;
+    }
+}
+
+// The chicken notice client i shows, or empty while none shows.
+std::string ChickenNotice(PlayWorld<2>& w, size_t i) {
+    return w.In(i, [] {
+        PlayScene* scene = PlayScene::Current();
+        NotificationUI* notice = scene ? scene->_chickenNotificationUI.get() : nullptr;
+        if (!notice || !notice->gameObject()->activeSelf() || !notice->_notiText)
+            return std::string();
+        return notice->_notiText->text();
+    });
+}
+
+TEST(TeamPlayScene, AChickenBoxTellsEveryClientWhenItFallsAndWhenItOpens) {
+    testsupport::MatchRigOptions quarter;
+    quarter.step = 0.25;
+    PlayWorld<2> w(PLAY_MODE::TEAM_POINT, quarter);
+    ASSERT_TRUE(w.EnterAll());
+    w.In(A, [] { ObjectManager::CreateChickenBox(); });
+    for (const char* textId : {"chicken_drop_start", "chicken_drop_end"}) {
+        SCOPED_TRACE(textId);
+        const std::string text = w.In(A, [&] { return StringManager::GetString(textId); });
+        ASSERT_FALSE(text.empty());
+        EXPECT_TRUE(w.rig.StepUntil(
+            [&] { return ChickenNotice(w, A) == text && ChickenNotice(w, B) == text; }, 200));
     }
 }
 
