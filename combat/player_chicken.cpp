@@ -19,6 +19,7 @@
 #include "match/team_manager.h"
 #include "profile/achievement_manager.h"
 #include "world/ai_player.h"
+#include "world/chicken_zone.h"
 
 namespace {
 
@@ -105,4 +106,5 @@ void Player::RpcChickenScore(int id, const RpcInfo& info) {
     }
     if (const EtcData* point = DataManager::GetEtcData("team_carry_point"))
         TeamManager::AddTeamScore(_teamNumber, static_cast<int>(point->_val1));
+    if (ChickenZone* zone = ObjectManager::GetChickenZone(_teamNumber)) zone->PlayEffect();
 }

@@ -49,8 +49,7 @@ void FitMarkers(const MatchMap& map, const engine::MapInstance& instance, PlaySc
             point->_teamNumber = p.team;
             point->_hide = p.hide;
         } else if (marker.element == "ChickenZone" && zone < map.chickenZones.size()) {
-            auto* z = o->AddComponent<ChickenZone>();
-            z->_team = map.chickenZones[zone++].team;
+            ChickenZone::Build(*o, map.chickenZones[zone++].team);
         }
     }
     // A zone's id is its place among the map's leave zones: the ship call

@@ -1,5 +1,7 @@
 #include "world/chicken_zone.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "combat/player.h"
@@ -8,7 +10,29 @@
 #include "match/network_view.h"
 #include "match/object_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/render/body.h"
 #include "world/ai_player.h"
+
+namespace {
+
+// The delivery range, about 5.5 m.
+const float kEffectRadius = std::sqrt(ChickenZone::PICKUP_AREA);
+
+}  // namespace
+
+ChickenZone* ChickenZone::Build(engine::GameObject& zone, int team) {
+    auto* z = zone.AddComponent<ChickenZone>();
+    z->_team = team;
+    // A flat square over the delivery area, hidden between deliveries.
+    engine::GameObject* effect = engine::GameObject::Create("Effect", zone.transform());
+    auto* body = effect->AddComponent<engine::Body>();
+    body->SetShape(engine::Body::Shape::Box);
+    body->SetSize({2.0f * kEffectRadius, 0.05f, 2.0f * kEffectRadius});
+    body->SetKind(engine::RenderKind::Effect);
+    effect->SetActive(false);
+    z->_effect = effect;
+    return z;
+}
 
 void ChickenZone::Update() {
     Player* local = _player.get();

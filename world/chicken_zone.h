@@ -19,6 +19,9 @@ public:
     // Seconds the delivery effect shows.
     static constexpr float EFFECT_TIME = 3.0f;
 
+    // Gives a map's zone marker its zone for `team` and its delivery effect.
+    static ChickenZone* Build(engine::GameObject& zone, int team);
+
     // Set in the scene.
     int _team = 0;
     engine::Ref<engine::GameObject> _effect;  // may be absent

@@ -26,6 +26,7 @@
 #include "platform/core/game_object.h"
 #include "platform/nav/map/map_builder.h"
 #include "tests/support/match_rig.h"
+#include "world/chicken_zone.h"
 #include "world/leave_zone.h"
 #include "world/zombie.h"
 
@@ -34,6 +35,8 @@ namespace worldtest {
 // A place on the field's open ground (the north-west corner), well away
 // from houses and water.
 inline const glm::vec3 kOpenGround{-36.0f, 0.0f, 28.0f};
+// Team 1's chicken zone in a two-team match.
+inline const glm::vec3 kChickenHome = kOpenGround + glm::vec3(0.0f, 0.0f, -20.0f);
 
 class FieldMatch {
 public:
@@ -144,6 +147,11 @@ private:
         }
         for (size_t z = 0; z < instance.leaveZones.size(); ++z)
             LeaveZone::Build(*instance.leaveZones[z].get(), static_cast<int>(z));
+        // The registry files the chicken zones when it starts.
+        if (mode == PLAY_MODE::TEAM_POINT)
+            ChickenZone::Build(*engine::GameObject::Create("ChickenZone"), 1)
+                ->transform()
+                ->SetPosition(kChickenHome);
         engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
     }
 };

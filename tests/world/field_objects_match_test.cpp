@@ -321,15 +321,11 @@ TEST(ChickenZoneMatch, AChickenBroughtHomeScoresOnceOnEveryClient) {
     m.SpawnPlayer(A, kFarAway);
     Player* b = m.SpawnPlayer(B, kFarAway + glm::vec3(40, 0, 0));
     const int32_t actorB = m.Actor(B);
-    const glm::vec3 home = kOpenGround + glm::vec3(0, 0, -20);
-    for (size_t i : {A, B}) {
-        m.In(i, [&] {
-            auto* zone = engine::GameObject::Create("ChickenZone")->AddComponent<ChickenZone>();
-            zone->transform()->SetPosition(home);
-            zone->_team = 1;
-            ObjectManager::FindPlayer(actorB)->SetTeamNumber(1);
-        });
-    }
+    const glm::vec3 home = worldtest::kChickenHome;
+    for (size_t i : {A, B}) m.In(i, [&] { ObjectManager::FindPlayer(actorB)->SetTeamNumber(1); });
+    const auto effectShown = [&](size_t i) {
+        return m.In(i, [] { return ObjectManager::GetChickenZone(1)->_effect->activeSelf(); });
+    };
     // B takes the chicken.
     const int32_t box = MakeBox(m, "chicken", kOpenGround);
     m.In(B, [&] { b->Warp(kOpenGround + glm::vec3(0.5f, 0, 0), glm::quat(1, 0, 0, 0)); });
@@ -353,7 +349,11 @@ TEST(ChickenZoneMatch, AChickenBroughtHomeScoresOnceOnEveryClient) {
             EXPECT_EQ(carrier->GetCarryCount(), 1) << i;
             EXPECT_EQ(TeamManager::GetTeamScore(TEAM_TYPE::BLUE_TEAM) - before, 300) << i;
         });
+        // The zone shows its effect for 3 s (one second of it has passed).
+        EXPECT_TRUE(effectShown(i)) << i;
     }
+    m.rig.Step(150);
+    for (size_t i : {A, B}) EXPECT_FALSE(effectShown(i)) << i;
 }
 
 }  // namespace
