@@ -266,8 +266,12 @@ bool Zombie::SetTeamZombie(Unit* u) {
 }
 
 void Zombie::OnTamed(int tamer, const RpcInfo& info) {
-    // A client tames for its own player only, and only a live, wild zombie.
-    if (tamer != info.sender || !IsLive() || _teamID != 0 || _zombieTeam) return;
+    // A client tames for its own player only, a zombie-form one as this
+    // client sees him, and only a live, wild, ordinary zombie.
+    const Player* p = ObjectManager::FindPlayer(tamer);
+    if (tamer != info.sender || !p || !p->IsZombie() || !IsLive() || _teamID != 0 || _zombieTeam)
+        return;
+    if (_zombieData && _zombieData->_type == ZOMBIE_TYPE::TREASURE) return;
     _teamID = tamer;
 }
 

@@ -228,18 +228,35 @@ TEST(ZombieMatch, AZombieFormPlayerTamesAZombieThatThenFollowsHimAndCountsForHim
         600));
 }
 
-TEST(ZombieMatch, ADeadOrTreasureZombieIsNotTamed) {
-    FieldMatch m(1);
+TEST(ZombieMatch, OnlyALiveWildZombieIsTamedAndOnlyForAZombieFormPlayer) {
+    FieldMatch m(2);
     m.JoinAll();
     Player* a = m.SpawnPlayer(A, kFarAway);
+    m.SpawnPlayer(B, kFarAway + glm::vec3(3, 0, 0));
     const int32_t zombie = MakeZombie(m, kOpenGround);
+    const relay::ValueArray data =
+        m.In(A, [] { return Zombie::MakeSpawnData(ZOMBIE_TYPE::TREASURE, 0); });
+    const int32_t treasure =
+        m.CreateRoomObject("Prefab/Zombie_Treasure", kOpenGround + glm::vec3(0, 0, -8), data);
     m.rig.Step(2);
+
+    // B plays in human form: his announcement of a tame is dropped.
+    const int32_t actorB = m.Actor(B);
+    m.In(B, [&] {
+        NetworkManager::FindView(zombie)->RPC(rpc::RpcTameZombie, relay::RpcTarget::Others(),
+                                              actorB);
+    });
+    m.rig.Step(5);
+    EXPECT_EQ(m.In(A, [&] { return m.Find<Zombie>(A, zombie)->GetTeamID(); }), 0);
+
     Zombie* z = m.Find<Zombie>(A, zombie);
+    Zombie* t = m.Find<Zombie>(A, treasure);
     m.In(A, [&] {
+        EXPECT_FALSE(t->SetTeamZombie(a));
+        EXPECT_FALSE(z->SetTeamZombie(nullptr));
         z->RpcDie(m.Actor(A), 2101);
         EXPECT_FALSE(z->SetTeamZombie(a));
         EXPECT_EQ(z->GetTeamID(), 0);
-        EXPECT_FALSE(z->SetTeamZombie(nullptr));
     });
 }
 
