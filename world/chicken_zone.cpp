@@ -23,8 +23,11 @@ const float kEffectRadius = std::sqrt(ChickenZone::PICKUP_AREA);
 ChickenZone* ChickenZone::Build(engine::GameObject& zone, int team) {
     auto* z = zone.AddComponent<ChickenZone>();
     z->_team = team;
-    // A flat square over the delivery area, hidden between deliveries.
-    engine::GameObject* effect = engine::GameObject::Create("Effect", zone.transform());
+    // A flat square over the delivery area, hidden between deliveries; an
+    // object of its own at the zone, as the map's parts are drawn only
+    // while no drawn body lies among them.
+    engine::GameObject* effect = engine::GameObject::Create(zone.name() + " effect");
+    effect->transform()->SetPosition(zone.transform()->position());
     auto* body = effect->AddComponent<engine::Body>();
     body->SetShape(engine::Body::Shape::Box);
     body->SetSize({2.0f * kEffectRadius, 0.05f, 2.0f * kEffectRadius});

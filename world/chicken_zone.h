@@ -19,7 +19,8 @@ public:
     // Seconds the delivery effect shows.
     static constexpr float EFFECT_TIME = 3.0f;
 
-    // Gives a map's zone marker its zone for `team` and its delivery effect.
+    // Gives a map's zone marker, placed already, its zone for `team` and its
+    // delivery effect.
     static ChickenZone* Build(engine::GameObject& zone, int team);
 
     // Set in the scene.

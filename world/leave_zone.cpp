@@ -47,18 +47,24 @@ engine::GameObject* Marker(engine::GameObject& parent, const char* name, const g
 LeaveZone* LeaveZone::Build(engine::GameObject& zone, int zoneID) {
     auto* z = zone.AddComponent<LeaveZone>();
     z->_zoneID = zoneID;
-    z->_barrier = Marker(zone, "Barrier", {4.0f, 0.1f, 4.0f}, engine::RenderKind::Static);
-    z->_goal = Marker(zone, "Goal", {2.0f, 0.05f, 2.0f}, engine::RenderKind::Effect);
-    z->_projection = Marker(zone, "Projection", {6.0f, 0.02f, 6.0f}, engine::RenderKind::Effect);
+    engine::GameObject* marks = engine::GameObject::Create(zone.name() + " markers");
+    marks->transform()->SetPositionAndRotation(zone.transform()->position(),
+                                               zone.transform()->rotation());
+    z->_barrier = Marker(*marks, "Barrier", {4.0f, 0.1f, 4.0f}, engine::RenderKind::Static);
+    z->_goal = Marker(*marks, "Goal", {2.0f, 0.05f, 2.0f}, engine::RenderKind::Effect);
+    z->_projection = Marker(*marks, "Projection", {6.0f, 0.02f, 6.0f}, engine::RenderKind::Effect);
     z->_miniMapPoint = &zone;
     if (engine::Transform* shipObject = zone.transform()->Find("Ship")) {
         engine::GameObject& s = *shipObject->gameObject();
-        auto* body = s.AddComponent<engine::Body>();
+        engine::GameObject* hull = engine::GameObject::Create("ShipBody", marks->transform());
+        hull->transform()->SetPositionAndRotation(shipObject->position(), shipObject->rotation());
+        auto* body = hull->AddComponent<engine::Body>();
         body->SetShape(engine::Body::Shape::Box);
         body->SetSize({4.0f, 3.0f, 10.0f});
         body->SetCenter({0.0f, 1.5f, 0.0f});
         body->SetKind(engine::RenderKind::Custom);
         body->SetColor({0.55f, 0.45f, 0.35f, 1.0f});
+        z->_shipBody = hull;
         auto* animator = s.AddComponent<engine::Animator>();
         animator->SetController(ShipAnimatorController());
         auto* ship = s.AddComponent<Ship>();
@@ -110,6 +116,7 @@ void LeaveZone::Show(const engine::Ref<engine::GameObject>& object, bool on) {
 
 void LeaveZone::ShowShip(bool on) {
     if (Ship* ship = _ship.get()) ship->gameObject()->SetActive(on);
+    Show(_shipBody, on);
 }
 
 // ---------------------------------------------------------------- modes

@@ -49,11 +49,16 @@ public:
     engine::Ref<engine::GameObject> _projection;
     engine::Ref<engine::GameObject> _goal;
     engine::Ref<engine::GameObject> _miniMapPoint;
+    // What the ship looks like when drawn; shown and hidden with the ship.
+    engine::Ref<engine::GameObject> _shipBody;
     int _zoneID = 0;
 
     // Gives a map's leave-zone object its zone: the barrier, goal and
     // projection markers, the ship on its "Ship" child. `zoneID` is the
-    // zone's place among the map's leave zones.
+    // zone's place among the map's leave zones. The drawn markers and the
+    // ship's body are objects of their own beside the map, at the zone:
+    // a map holding a drawn body would be shown by its bodies alone, its
+    // ground and walls not drawn.
     static LeaveZone* Build(engine::GameObject& zone, int zoneID);
     // The receivers of the boarding calls, on a character's view.
     static void RegisterReceivers(NetworkView& view);

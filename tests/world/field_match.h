@@ -148,10 +148,11 @@ private:
         for (size_t z = 0; z < instance.leaveZones.size(); ++z)
             LeaveZone::Build(*instance.leaveZones[z].get(), static_cast<int>(z));
         // The registry files the chicken zones when it starts.
-        if (mode == PLAY_MODE::TEAM_POINT)
-            ChickenZone::Build(*engine::GameObject::Create("ChickenZone"), 1)
-                ->transform()
-                ->SetPosition(kChickenHome);
+        if (mode == PLAY_MODE::TEAM_POINT) {
+            engine::GameObject* home = engine::GameObject::Create("ChickenZone");
+            home->transform()->SetPosition(kChickenHome);
+            ChickenZone::Build(*home, 1);
+        }
         engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
     }
 };
