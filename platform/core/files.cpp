@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -115,24 +116,36 @@ ReadResult ReadFile(const fs::path& path, size_t maxBytes) {
     auto tooLarge = [&] {
         return refuse(ReadStatus::TooLarge, fmt::format("larger than {} bytes", maxBytes));
     };
+    size_t expected = 0;
     struct stat st {};
     if (::fstat(fd, &st) == 0) {
         if (!S_ISREG(st.st_mode)) return refuse(ReadStatus::Unreadable, "not a regular file");
         if (static_cast<uintmax_t>(st.st_size) > maxBytes) return tooLarge();
-        r.content.reserve(static_cast<size_t>(st.st_size));
+        expected = static_cast<size_t>(st.st_size);
     }
-    char buf[8192];
+    // Reads land in the content itself. Room for one byte more than the file
+    // lets the read that finds its end return 0 without growing it; a file
+    // that grew since its size was taken fills that byte and grows it.
+    const size_t most = maxBytes < std::numeric_limits<size_t>::max() ? maxBytes + 1 : maxBytes;
+    std::string& out = r.content;
+    out.resize(std::min(expected + 1, most));
+    size_t have = 0;
     for (;;) {
-        ssize_t n = Run(Step::Read, path, [&] { return ::read(fd, buf, sizeof buf); });
+        if (have == out.size()) {
+            if (have > maxBytes) return tooLarge();
+            out.resize(have + std::min(std::max<size_t>(have, 8192), most - have));
+        }
+        ssize_t n =
+            Run(Step::Read, path, [&] { return ::read(fd, out.data() + have, out.size() - have); });
         if (n < 0) {
             if (errno == EINTR) continue;
             return refuse(ReadStatus::Unreadable, Errno("read"));
         }
         if (n == 0) break;
-        // The file may have grown since its size was taken.
-        if (static_cast<size_t>(n) > maxBytes - r.content.size()) return tooLarge();
-        r.content.append(buf, static_cast<size_t>(n));
+        have += static_cast<size_t>(n);
     }
+    if (have > maxBytes) return tooLarge();
+    out.resize(have);
     ::close(fd);
     r.status = ReadStatus::Ok;
     return r;

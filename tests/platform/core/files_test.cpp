@@ -76,6 +76,42 @@ TEST(FilesTest, AFileOverTheBoundIsRefusedBeforeAnyOfItIsRead) {
     EXPECT_EQ(files::ReadFile(p, 1001).content.size(), 1001u);
 }
 
+// A file read whole comes back byte for byte, also when it grew between the
+// size being taken and the reading, and the bound still holds for the growth.
+TEST(FilesTest, ReadsTheWholeFileAlsoWhenItGrowsWhileRead) {
+    testsupport::TempDir dir;
+    auto p = dir / "table.xml";
+    std::string content;
+    for (int i = 0; content.size() < 100000; ++i) content += std::to_string(i) + ',';
+    ASSERT_TRUE(files::WriteFileAtomic(p, content));
+    EXPECT_EQ(files::ReadFile(p).content, content);
+    ASSERT_TRUE(files::WriteFileAtomic(p, ""));
+    EXPECT_TRUE(files::ReadFile(p).ok());
+    EXPECT_EQ(files::ReadFile(p).content, "");
+
+    const std::string tail(20000, 'g');
+    auto growOnFirstRead = [&] {
+        return [&, grown = false](files::testing::Step step, const std::filesystem::path&) mutable {
+            if (step == files::testing::Step::Read && !grown) {
+                grown = true;
+                std::ofstream(p, std::ios::app) << tail;
+            }
+            return 0;
+        };
+    };
+    for (size_t bound : {content.size() + tail.size(), content.size() + tail.size() - 1}) {
+        ASSERT_TRUE(files::WriteFileAtomic(p, content));
+        FaultScope faults(growOnFirstRead());
+        auto r = files::ReadFile(p, bound);
+        if (bound >= content.size() + tail.size()) {
+            EXPECT_EQ(r.content, content + tail);
+        } else {
+            EXPECT_EQ(r.status, files::ReadStatus::TooLarge);
+            EXPECT_TRUE(r.content.empty());
+        }
+    }
+}
+
 TEST(FilesTest, AReadThatFailsIsUnreadableNotMissing) {
     testsupport::TempDir dir;
     auto p = dir / "opt.dat";
