@@ -31,6 +31,32 @@ bool TakeSign(std::string_view& s) {
     return false;
 }
 
+// Digits with at most one point and at most 15 digits in all ("0.15",
+// "150", "2."), the form nearly every number in the tables has. Such a
+// number is a whole number below 2^53 divided by a power of ten up to 1e15,
+// both exact doubles, and one division rounds correctly: the same double
+// from_chars gives, at a fraction of its cost. Anything else: nullopt.
+std::optional<double> PlainDecimal(std::string_view s) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uint64_t whole = 0;
+    int digits = 0;
+    int afterPoint = -1;  // digits after the point; -1 before any point
+    for (char c : s) {
+        if (c >= '0' && c <= '9') {
+            if (++digits > 15) return std::nullopt;
+            whole = whole * 10 + static_cast<uint64_t>(c - '0');
+            if (afterPoint >= 0) ++afterPoint;
+        } else if (c == '.' && afterPoint < 0) {
+            afterPoint = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    return static_cast<double>(whole) / kPowersOfTen[afterPoint < 0 ? 0 : afterPoint];
+}
+
 }  // namespace
 
 std::optional<int32_t> ParseTableInteger(std::string_view text) {
@@ -55,9 +81,13 @@ std::optional<float> ParseTableNumber(std::string_view text) {
     if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.'))
         return std::nullopt;
     double value = 0.0;
-    auto [end, ec] =
-        std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    if (std::optional<double> plain = PlainDecimal(s)) {
+        value = *plain;
+    } else {
+        auto [end, ec] =
+            std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+        if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    }
     if (negative) value = -value;
     if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
         return std::nullopt;
@@ -73,14 +103,24 @@ std::unique_ptr<TableSource> TableSource::Load(std::string_view resourcePath) {
     if (!asset) throw TableError(fmt::format("{}.xml: file not found", resourcePath));
     auto* text = dynamic_cast<engine::TextAsset*>(asset);
     if (!text) throw TableError(fmt::format("{}: not a text resource", resourcePath));
-    return FromText(resourcePath, text->text());
+    // The store keeps the text as long as the engine lives, which outlasts a
+    // load, so it is read where it is rather than copied.
+    std::unique_ptr<TableSource> table(new TableSource());
+    table->text_ = text->text();
+    return Parse(resourcePath, std::move(table));
 }
 
 std::unique_ptr<TableSource> TableSource::FromText(std::string_view resourcePath,
                                                    std::string text) {
     std::unique_ptr<TableSource> table(new TableSource());
+    table->ownText_ = std::move(text);
+    table->text_ = table->ownText_;
+    return Parse(resourcePath, std::move(table));
+}
+
+std::unique_ptr<TableSource> TableSource::Parse(std::string_view resourcePath,
+                                                std::unique_ptr<TableSource> table) {
     table->path_ = std::string(resourcePath);
-    table->text_ = std::move(text);
     pugi::xml_parse_result parsed =
         table->doc_.load_buffer(table->text_.data(), table->text_.size());
     if (!parsed)

@@ -51,8 +51,11 @@ public:
 
 private:
     TableSource() = default;
+    static std::unique_ptr<TableSource> Parse(std::string_view resourcePath,
+                                              std::unique_ptr<TableSource> table);
     std::string path_;
-    std::string text_;
+    std::string ownText_;    // the text when it came from a caller
+    std::string_view text_;  // the text parsed: ownText_ or the stored resource's
     pugi::xml_document doc_;
 };
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -64,6 +67,30 @@ TEST(TableReads, Numbers) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseTableNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+// Plain decimals take a shorter road than the general reading; both must
+// give the same float for every such text, up to the longest and most
+// precise ones.
+TEST(TableReads, PlainDecimalsReadExactlyAsTheGeneralForm) {
+    std::mt19937 random(14);
+    for (int i = 0; i < 20000; ++i) {
+        int digits = 1 + static_cast<int>(random() % 17);
+        int point = static_cast<int>(random() % (digits + 2)) - 1;  // -1: no point
+        std::string text = random() % 4 == 0 ? "-" : "";
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (point == digits) text += '.';
+        std::string_view unsigned_text = text;
+        if (unsigned_text.front() == '-') unsigned_text.remove_prefix(1);
+        double reference = 0.0;
+        std::from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(),
+                        reference);
+        if (text.front() == '-') reference = -reference;
+        ASSERT_EQ(ParseTableNumber(text), static_cast<float>(reference)) << text;
+    }
 }
 
 TEST(TableReads, FlagsAreTrueOnlyForLowercaseTrue) {
