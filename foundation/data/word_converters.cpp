@@ -7,10 +7,16 @@
 namespace words {
 namespace {
 
+// Equal words; the length and the first letter rule out most rows before
+// any string comparison.
+bool SameWord(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a.front() == b.front()) && a == b;
+}
+
 template <typename E, size_t N>
 E Match(std::string_view w, const std::pair<std::string_view, E> (&table)[N], E fallback) {
     for (const auto& [word, value] : table)
-        if (w == word) return value;
+        if (SameWord(w, word)) return value;
     return fallback;
 }
 
@@ -140,7 +146,7 @@ SKIN ToSkin(std::string_view w) {
         {"Terminator", SKIN::TERMINATOR},
     };
     for (const auto& [word, value] : t)
-        if (w == word) return value;
+        if (SameWord(w, word)) return value;
     engine::Log::Errorf("Unkown skin {}", w);
     return SKIN::DEFAULT;
 }
