@@ -4,17 +4,21 @@
 // place, so the key keeps its place. Values never move once stored (until
 // Clear), so pointers to them stay valid while the map grows.
 //
-// The index is one open-addressed array of positions into the entries, so a
-// small map (a bot's ability levels, built per record at start-up) costs two
-// or three allocations rather than one per key.
+// Built for the many small maps the design records carry (a bot's ability
+// levels, built per record at start-up): an empty map allocates nothing,
+// moving one moves two pointers' worth, the entries sit in a few blocks
+// and the index is one open-addressed array, not a node per key.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,6 +40,66 @@ struct HashFor<std::string> {
     using Probe = std::string_view;
 };
 
+// Items appended in blocks that never move: block b has room for
+// kFirst << b items, so a run of n items takes about log2(n / kFirst) blocks.
+template <typename T>
+class BlockList {
+public:
+    BlockList() = default;
+    // Delegates, so a copy that throws half-way still ends what it made.
+    BlockList(const BlockList& other) : BlockList() {
+        for (size_t i = 0; i < other.size_; ++i) Append(other[i]);
+    }
+    BlockList(BlockList&& other) noexcept
+        : blocks_(std::move(other.blocks_)), size_(std::exchange(other.size_, 0)) {}
+    BlockList& operator=(BlockList other) noexcept {
+        std::swap(blocks_, other.blocks_);
+        std::swap(size_, other.size_);
+        return *this;
+    }
+    ~BlockList() {
+        Clear();
+        std::allocator<T> allocator;
+        for (size_t b = 0; b < blocks_.size(); ++b) allocator.deallocate(blocks_[b], kFirst << b);
+    }
+
+    size_t size() const { return size_; }
+    T& operator[](size_t i) { return *Address(i); }
+    const T& operator[](size_t i) const { return *Address(i); }
+
+    template <typename... Args>
+    T& Append(Args&&... args) {
+        auto [block, offset] = Locate(size_);
+        if (block == blocks_.size()) {
+            blocks_.reserve(block + 1);
+            blocks_.push_back(std::allocator<T>().allocate(kFirst << block));
+        }
+        T* item = new (blocks_[block] + offset) T(std::forward<Args>(args)...);
+        ++size_;
+        return *item;
+    }
+
+    // Ends every item; the blocks stay for the items appended next.
+    void Clear() {
+        while (size_ > 0) std::destroy_at(Address(--size_));
+    }
+
+private:
+    static constexpr size_t kFirst = 8;
+
+    static std::pair<size_t, size_t> Locate(size_t i) {
+        size_t block = static_cast<size_t>(std::bit_width(i / kFirst + 1)) - 1;
+        return {block, i - kFirst * ((size_t{1} << block) - 1)};
+    }
+    T* Address(size_t i) const {
+        auto [block, offset] = Locate(i);
+        return blocks_[block] + offset;
+    }
+
+    std::vector<T*> blocks_;
+    size_t size_ = 0;
+};
+
 }  // namespace ordered_map_detail
 
 template <typename K, typename V>
@@ -48,24 +112,57 @@ public:
         K key;
         V value;
     };
-    using const_iterator = typename std::deque<Entry>::const_iterator;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Entry*;
+        using reference = const Entry&;
+
+        const_iterator() = default;
+        reference operator*() const { return (*entries_)[at_]; }
+        pointer operator->() const { return &(*entries_)[at_]; }
+        const_iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+    private:
+        friend class OrderedMap;
+        const_iterator(const ordered_map_detail::BlockList<Entry>* entries, size_t at)
+            : entries_(entries), at_(at) {}
+        const ordered_map_detail::BlockList<Entry>* entries_ = nullptr;
+        size_t at_ = 0;
+    };
 
     // Stores v under k; a present key keeps its place and gets the new value.
-    V& InsertOrAssign(const K& k, V v) {
-        size_t slot = SlotFor(k);
-        if (slots_[slot] != kEmpty) {
-            V& stored = entries_[slots_[slot]].value;
-            stored = std::move(v);
+    template <typename U = V>
+    V& InsertOrAssign(const K& k, U&& v) {
+        const uint32_t hash = HashOf(k);
+        size_t slot = SlotFor(k, hash);
+        if (slots_[slot].at != kEmpty) {
+            V& stored = entries_[slots_[slot].at].value;
+            stored = std::forward<U>(v);
             return stored;
         }
-        return Append(slot, k, std::move(v)).value;
+        return Append(slot, hash, k, std::forward<U>(v)).value;
     }
 
     // Stores v under k only when k is absent; true when it was stored.
-    bool TryInsert(const K& k, V v) {
-        size_t slot = SlotFor(k);
-        if (slots_[slot] != kEmpty) return false;
-        Append(slot, k, std::move(v));
+    template <typename U = V>
+    bool TryInsert(const K& k, U&& v) {
+        const uint32_t hash = HashOf(k);
+        size_t slot = SlotFor(k, hash);
+        if (slots_[slot].at != kEmpty) return false;
+        Append(slot, hash, k, std::forward<U>(v));
         return true;
     }
 
@@ -85,60 +182,79 @@ public:
     }
 
     size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    bool empty() const { return entries_.size() == 0; }
     void Clear() {
-        entries_.clear();
+        entries_.Clear();
         slots_.clear();
     }
 
     // Entries in the order of first insertion.
-    const_iterator begin() const { return entries_.begin(); }
-    const_iterator end() const { return entries_.end(); }
-    const Entry& at(size_t position) const { return entries_.at(position); }
+    const_iterator begin() const { return const_iterator(&entries_, 0); }
+    const_iterator end() const { return const_iterator(&entries_, entries_.size()); }
+    const Entry& at(size_t position) const {
+        if (position >= entries_.size()) throw std::out_of_range("OrderedMap::at");
+        return entries_[position];
+    }
 
 private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
     static constexpr size_t kFirstSlots = 8;
 
-    // Spreads the hash over the bits the mask keeps (std::hash of an integer
-    // is the integer itself).
-    static size_t Spread(size_t h) { return (h * 0x9E3779B97F4A7C15ull) >> 32; }
+    // A position in entries_ and the key's hash, so probing compares keys
+    // only where the hashes agree and growing never hashes a key again.
+    struct Slot {
+        uint32_t at = kEmpty;
+        uint32_t hash = 0;
+    };
+
+    // Spreads the hash over the bits kept (std::hash of an integer is the
+    // integer itself).
+    static uint32_t HashOf(Probe k) {
+        return static_cast<uint32_t>((Hash{}(k)*0x9E3779B97F4A7C15ull) >> 32);
+    }
 
     // The slot holding k, or the empty slot where it would go.
-    size_t FindSlot(Probe k) const {
+    size_t FindSlot(Probe k, uint32_t hash) const {
         const size_t mask = slots_.size() - 1;
-        for (size_t slot = Spread(Hash{}(k)) & mask;; slot = (slot + 1) & mask) {
-            uint32_t at = slots_[slot];
-            if (at == kEmpty || entries_[at].key == k) return slot;
+        for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot& s = slots_[slot];
+            if (s.at == kEmpty || (s.hash == hash && entries_[s.at].key == k)) return slot;
         }
     }
 
     template <typename Q>
     uint32_t PositionOf(const Q& k) const {
         if (slots_.empty()) return kEmpty;
-        return slots_[FindSlot(k)];
+        Probe probe = k;
+        return slots_[FindSlot(probe, HashOf(probe))].at;
     }
 
     // Like FindSlot, but first makes room for one more key.
-    size_t SlotFor(const K& k) {
+    size_t SlotFor(const K& k, uint32_t hash) {
         // At most half full, so probe runs stay short.
-        if (2 * (entries_.size() + 1) > slots_.size()) Rehash();
-        return FindSlot(k);
+        if (2 * (entries_.size() + 1) > slots_.size()) Grow();
+        return FindSlot(k, hash);
     }
 
-    void Rehash() {
-        size_t count = slots_.empty() ? kFirstSlots : 2 * slots_.size();
-        slots_.assign(count, kEmpty);
-        for (size_t at = 0; at < entries_.size(); ++at)
-            slots_[FindSlot(entries_[at].key)] = static_cast<uint32_t>(at);
+    void Grow() {
+        std::vector<Slot> grown(slots_.empty() ? kFirstSlots : 2 * slots_.size());
+        const size_t mask = grown.size() - 1;
+        for (const Slot& s : slots_) {
+            if (s.at == kEmpty) continue;
+            size_t slot = s.hash & mask;
+            while (grown[slot].at != kEmpty) slot = (slot + 1) & mask;
+            grown[slot] = s;
+        }
+        slots_ = std::move(grown);
     }
 
-    Entry& Append(size_t slot, const K& k, V v) {
-        slots_[slot] = static_cast<uint32_t>(entries_.size());
-        entries_.push_back(Entry{k, std::move(v)});
-        return entries_.back();
+    template <typename U>
+    Entry& Append(size_t slot, uint32_t hash, const K& k, U&& v) {
+        Entry& entry = entries_.Append(k, std::forward<U>(v));
+        slots_[slot] = Slot{static_cast<uint32_t>(entries_.size() - 1), hash};
+        return entry;
     }
 
-    std::deque<Entry> entries_;
-    std::vector<uint32_t> slots_;  // positions in entries_, kEmpty where free
+    ordered_map_detail::BlockList<Entry> entries_;
+    std::vector<Slot> slots_;
 };
