@@ -181,6 +181,11 @@ public:
         return PositionOf(k) != kEmpty;
     }
 
+    // Makes room for n keys in all, so adding them does not grow the index.
+    void Reserve(size_t n) {
+        while (2 * n > slots_.size()) Grow();
+    }
+
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.size() == 0; }
     void Clear() {

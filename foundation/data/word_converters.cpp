@@ -1,5 +1,6 @@
 #include "foundation/data/word_converters.h"
 
+#include <unordered_map>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -18,6 +19,25 @@ E Match(std::string_view w, const std::pair<std::string_view, E> (&table)[N], E 
     for (const auto& [word, value] : table)
         if (SameWord(w, word)) return value;
     return fallback;
+}
+
+// The same for the long tables, which the loaders ask hundreds of times: a
+// hash index over the table, which each converter makes once. The first row
+// of a word wins, as in the scan.
+template <typename E>
+using WordIndex = std::unordered_map<std::string_view, E>;
+
+template <typename E, size_t N>
+WordIndex<E> IndexOf(const std::pair<std::string_view, E> (&table)[N]) {
+    WordIndex<E> index;
+    for (const auto& [word, value] : table) index.emplace(word, value);
+    return index;
+}
+
+template <typename E>
+E Lookup(std::string_view w, const WordIndex<E>& index, E fallback) {
+    auto it = index.find(w);
+    return it == index.end() ? fallback : it->second;
 }
 
 }  // namespace
@@ -145,8 +165,8 @@ SKIN ToSkin(std::string_view w) {
         {"Maid", SKIN::MAID},
         {"Terminator", SKIN::TERMINATOR},
     };
-    for (const auto& [word, value] : t)
-        if (SameWord(w, word)) return value;
+    static const WordIndex<SKIN> index = IndexOf(t);
+    if (auto it = index.find(w); it != index.end()) return it->second;
     engine::Log::Errorf("Unkown skin {}", w);
     return SKIN::DEFAULT;
 }
@@ -202,7 +222,8 @@ ABILITY ToAbility(std::string_view w) {
         {"taming_cooltime", ABILITY::TAMING_COOLTIME},
         {"taming_radius", ABILITY::TAMING_RADIUS},
     };
-    return Match(w, t, ABILITY::NONE);
+    static const WordIndex<ABILITY> index = IndexOf(t);
+    return Lookup(w, index, ABILITY::NONE);
 }
 
 INVENTORY ToInventory(std::string_view w) {
@@ -261,7 +282,8 @@ ACHIEVEMENT_TYPE ToAchievementType(std::string_view w) {
         {"ability_upgrade", ACHIEVEMENT_TYPE::ABILITY_UPGRADE},
         {"weapon_upgrade", ACHIEVEMENT_TYPE::WEAPON_UPGRADE},
     };
-    return Match(w, t, ACHIEVEMENT_TYPE::NONE);
+    static const WordIndex<ACHIEVEMENT_TYPE> index = IndexOf(t);
+    return Lookup(w, index, ACHIEVEMENT_TYPE::NONE);
 }
 
 COUNT_TYPE ToCountType(std::string_view w) {

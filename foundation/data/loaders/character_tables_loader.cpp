@@ -170,6 +170,12 @@ void ZombieLoad(const TableSource& table, DesignTables& out) {
 }
 
 void BotLoad(const TableSource& table, DesignTables& out) {
+    // The weapon table is complete by now; its base weapon per class is
+    // asked for by nearly every bot.
+    constexpr auto kClasses = Util::EnumValues<WEAPON_DETAIL>();
+    const WeaponData* baseWeapons[kClasses.size()];
+    for (size_t i = 0; i < kClasses.size(); ++i) baseWeapons[i] = FindBaseWeapon(out, kClasses[i]);
+    constexpr auto kAbilities = Util::EnumValues<ABILITY>();
     ForEachRecord(table, [&](RecordReader& r) {
         BotData bot;
         bot._id = r.Int("id");
@@ -179,12 +185,13 @@ void BotLoad(const TableSource& table, DesignTables& out) {
         bot._lv = r.Int("lv");
         bot._type = words::ToAiType(r.Text("type"));
 
+        bot._abilites.Reserve(kAbilities.size());
         pugi::xml_node abilities = r.RequiredChild("ability_list");
         ForEachChildElement(abilities, [&](pugi::xml_node a) {
             bot._abilites.InsertOrAssign(words::ToAbility(a.attribute("name").value()),
                                          r.Int(a, "lv"));
         });
-        for (ABILITY a : Util::EnumValues<ABILITY>()) bot._abilites.TryInsert(a, 0);
+        for (ABILITY a : kAbilities) bot._abilites.TryInsert(a, 0);
 
         if (pugi::xml_node weapons = r.Child("weapon_list")) {
             ForEachChildElement(weapons, [&](pugi::xml_node w) {
@@ -192,9 +199,10 @@ void BotLoad(const TableSource& table, DesignTables& out) {
                                             r.Text(w, "name"));
             });
         }
-        for (WEAPON_DETAIL d : Util::EnumValues<WEAPON_DETAIL>()) {
+        for (size_t i = 0; i < kClasses.size(); ++i) {
+            const WEAPON_DETAIL d = kClasses[i];
             if (d == WEAPON_DETAIL::NONE || bot._weapons.Contains(d)) continue;
-            const WeaponData* base = FindBaseWeapon(out, d);
+            const WeaponData* base = baseWeapons[i];
             if (!base)
                 r.Fail(
                     r.node(),
