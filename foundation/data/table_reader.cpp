@@ -169,6 +169,10 @@ std::string RecordReader::Text(pugi::xml_node element, const char* attribute) co
     return element.attribute(attribute).value();
 }
 
+std::string_view RecordReader::View(pugi::xml_node element, const char* attribute) const {
+    return element.attribute(attribute).value();
+}
+
 int32_t RecordReader::Int(pugi::xml_node element, const char* attribute) const {
     pugi::xml_attribute a = element.attribute(attribute);
     if (!a) return 0;

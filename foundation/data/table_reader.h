@@ -75,11 +75,15 @@ public:
     pugi::xml_node RequiredChild(const char* name) const;
 
     std::string Text(const char* attribute) const { return Text(record_, attribute); }
+    // The text where it stands in the table, for a word or a path used at
+    // once; valid as long as the table.
+    std::string_view View(const char* attribute) const { return View(record_, attribute); }
     int32_t Int(const char* attribute) const { return Int(record_, attribute); }
     float Number(const char* attribute) const { return Number(record_, attribute); }
     bool Flag(const char* attribute) const { return Flag(record_, attribute); }
 
     std::string Text(pugi::xml_node element, const char* attribute) const;
+    std::string_view View(pugi::xml_node element, const char* attribute) const;
     int32_t Int(pugi::xml_node element, const char* attribute) const;
     float Number(pugi::xml_node element, const char* attribute) const;
     bool Flag(pugi::xml_node element, const char* attribute) const;

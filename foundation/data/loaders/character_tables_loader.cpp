@@ -18,8 +18,8 @@ bool UsesChineseResources() {
 AbilityData XmlToAbilityData(RecordReader& r) {
     AbilityData a;
     a._id = r.Int("id");
-    a._type = words::ToAbility(r.Text("name"));
-    a._icon = "Icon/" + r.Text("icon");
+    a._type = words::ToAbility(r.View("name"));
+    a._icon = Prefixed("Icon/", r.View("icon"));
     a._max = r.Int("max");
     a._start = r.Number("start");
     a._add = r.Number("add");
@@ -69,7 +69,7 @@ void ItemLoad(const TableSource& table, DesignTables& out) {
     ForEachRecord(table, [&](RecordReader& r) {
         ItemData item;
         item._id = r.Int("id");
-        item._type = words::ToItemType(r.Text("type"));
+        item._type = words::ToItemType(r.View("type"));
         item._name = r.Text("name");
         item._zombie = r.Int("zombie");
         item._specialZombie = r.Int("special_zombie");
@@ -79,8 +79,8 @@ void ItemLoad(const TableSource& table, DesignTables& out) {
         item._chickenbox = r.Int("chickenbox");
         item._min = r.Int("min");
         item._max = r.Int("max");
-        std::string sound = r.Text("pickup_sound");
-        if (!sound.empty()) item._pickUpSound = LoadClip("Sound/" + sound);
+        std::string_view sound = r.View("pickup_sound");
+        if (!sound.empty()) item._pickUpSound = LoadClip(Prefixed("Sound/", sound));
         int32_t key = item._id;
         out._itemDic.InsertOrAssign(key, std::move(item));
     });
@@ -91,14 +91,14 @@ void SkinLoad(const TableSource& table, DesignTables& out) {
     ForEachRecord(table, [&](RecordReader& r) {
         SkinData skin;
         skin._id = r.Int("id");
-        skin._type = words::ToSkin(r.Text("name"));
-        skin._gender = words::ToGender(r.Text("gender"));
+        skin._type = words::ToSkin(r.View("name"));
+        skin._gender = words::ToGender(r.View("gender"));
         skin._weapon1 = r.Text("weapon_1");
         skin._weapon2 = r.Text("weapon_2");
         skin._cost = r.Int("cost");
         skin._value = r.Number("value");
         skin._sort = r.Int("sort");
-        skin._getType = words::ToGetType(r.Text("get_type"));
+        skin._getType = words::ToGetType(r.View("get_type"));
         pugi::xml_node resource = chinese ? r.Child("resource_cn") : pugi::xml_node();
         if (!resource) resource = r.RequiredChild("resource");
         skin._prefab = r.Text(resource, "prefab");
@@ -106,7 +106,7 @@ void SkinLoad(const TableSource& table, DesignTables& out) {
         skin._hide = r.Flag("hide");
         pugi::xml_node hits = r.RequiredChild("hit_sound_list");
         ForEachChildElement(hits, [&](pugi::xml_node clip) {
-            skin._hitClips.push_back(LoadClip(r.Text(clip, "path")));
+            skin._hitClips.push_back(LoadClip(r.View(clip, "path")));
         });
         int32_t key = skin._id;
         out._skinDic.InsertOrAssign(key, std::move(skin));
@@ -136,8 +136,8 @@ void InventoryLoad(const TableSource& table, DesignTables& out) {
             inv._icon = r.Text(res, "icon");
         }
         if (pugi::xml_node snd = r.Child("sound")) {
-            inv._castSound = LoadClip(r.Text(snd, "cast_sound"));
-            inv._effectSound = LoadClip(r.Text(snd, "effect_sound"));
+            inv._castSound = LoadClip(r.View(snd, "cast_sound"));
+            inv._effectSound = LoadClip(r.View(snd, "effect_sound"));
         }
         INVENTORY key = inv._type;
         out._inventoryDic.InsertOrAssign(key, std::move(inv));
@@ -148,8 +148,8 @@ void ZombieLoad(const TableSource& table, DesignTables& out) {
     ForEachRecord(table, [&](RecordReader& r) {
         ZombieData z;
         z._id = r.Int("id");
-        z._type = words::ToZombieType(r.Text("type"));
-        z._weapon = out._weaponDic.Find(r.Text("weapon"));
+        z._type = words::ToZombieType(r.View("type"));
+        z._weapon = out._weaponDic.Find(r.View("weapon"));
         z._name = r.Text("name");
         z._power = r.Number("power");
         z._hp = r.Number("hp");
@@ -183,7 +183,7 @@ void BotLoad(const TableSource& table, DesignTables& out) {
         bot._skinID = r.Int("skin_id");
         bot._aim = r.Number("aim");
         bot._lv = r.Int("lv");
-        bot._type = words::ToAiType(r.Text("type"));
+        bot._type = words::ToAiType(r.View("type"));
 
         bot._abilites.Reserve(kAbilities.size());
         pugi::xml_node abilities = r.RequiredChild("ability_list");

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "foundation/data/loaders/resource_fields.h"
 #include "foundation/data/loaders/table_loaders.h"
 #include "foundation/data/word_converters.h"
 
@@ -9,7 +10,7 @@ void MissionLoad(const TableSource& table, DesignTables& out) {
         m._id = r.Int("id");
         m._name = r.Text("name");
         m._type = words::ToMissionType(m._name);
-        if (m._name == "kill_weapon") m._weapon = words::ToMissionWeaponDetail(r.Text("weapon"));
+        if (m._name == "kill_weapon") m._weapon = words::ToMissionWeaponDetail(r.View("weapon"));
         m._value = r.Int("value");
         m._reward = r.Int("reward");
         m._rate = r.Int("rate");
@@ -27,7 +28,7 @@ void AchievementLoad(const TableSource& table, DesignTables& out) {
         a._id = r.Int("id");
         a._name = r.Text("name");
         a._type = words::ToAchievementType(a._name);
-        a._countType = words::ToCountType(r.Text("count_t"));
+        a._countType = words::ToCountType(r.View("count_t"));
         a._value = r.Int("value");
         a._reward = r.Int("reward");
         out._achievementList.push_back(std::move(a));
@@ -54,8 +55,8 @@ void EmoticonLoad(const TableSource& table, DesignTables& out) {
     ForEachRecord(table, [&](RecordReader& r) {
         EmoticonData e;
         e._id = r.Int("id");
-        e._type = words::ToEmoticonType(r.Text("type"));
-        e._icon = "Icon/Emoji/" + r.Text("icon");
+        e._type = words::ToEmoticonType(r.View("type"));
+        e._icon = Prefixed("Icon/Emoji/", r.View("icon"));
         e._cost = r.Int("cost");
         int32_t key = e._id;
         if (!out._emoticonDic.TryInsert(key, std::move(e)))
@@ -69,7 +70,7 @@ void PurchaseEventLoad(const TableSource& table, DesignTables& out) {
         PurchaseEventData e;
         e._id = r.Int("id");
         e._shopIndex = r.Int("shop_id");
-        e._type = words::ToPurchaseEventType(r.Text("skin"));
+        e._type = words::ToPurchaseEventType(r.View("skin"));
         e._starter = r.Flag("starter");
         ForEachChildElement(r.node(), [&](pugi::xml_node child) {
             std::string_view type = child.attribute("type").value();

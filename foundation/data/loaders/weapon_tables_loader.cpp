@@ -9,11 +9,11 @@ void WeaponLoad(const TableSource& table, DesignTables& out) {
         WeaponData w;
         w._id = r.Int("id");
         w._name = r.Text("name");
-        w._getType = words::ToGetType(r.Text("get_type"));
+        w._getType = words::ToGetType(r.View("get_type"));
         w._value = r.Int("value");
-        w._type = words::ToWeaponType(r.Text("type"));
-        w._special = words::ToWeaponSpecial(r.Text("special"));
-        w._detail = words::ToWeaponDetail(r.Text("detail"));
+        w._type = words::ToWeaponType(r.View("type"));
+        w._special = words::ToWeaponSpecial(r.View("special"));
+        w._detail = words::ToWeaponDetail(r.View("detail"));
         w._ani = r.Int("ani");
 
         if (pugi::xml_node attributes = r.Child("attributes")) {
@@ -56,8 +56,8 @@ void WeaponLoad(const TableSource& table, DesignTables& out) {
                    "piercing_target and the piercing attribute must agree");
         if (pugi::xml_node res = r.Child("resource")) {
             auto prefab = [&](const char* attribute) {
-                std::string name = r.Text(res, attribute);
-                return name.empty() ? TemplateRef() : TemplateRef("Prefab/" + name);
+                std::string_view name = r.View(res, attribute);
+                return name.empty() ? TemplateRef() : TemplateRef(Prefixed("Prefab/", name));
             };
             w._icon = r.Text(res, "icon");
             w._prefabPath = r.Text(res, "prefab");
@@ -70,9 +70,9 @@ void WeaponLoad(const TableSource& table, DesignTables& out) {
             w._damageTime = r.Number(res, "damage_time");
         }
         if (pugi::xml_node snd = r.Child("sound")) {
-            w._reloadSound = LoadClip(r.Text(snd, "reload_sound"));
-            w._shotSound = LoadClip(r.Text(snd, "shot_sound"));
-            w._damageSound = LoadClip(r.Text(snd, "damage_sound"));
+            w._reloadSound = LoadClip(r.View(snd, "reload_sound"));
+            w._shotSound = LoadClip(r.View(snd, "shot_sound"));
+            w._damageSound = LoadClip(r.View(snd, "damage_sound"));
         }
         std::string key = w._name;
         out._weaponDic.InsertOrAssign(key, std::move(w));
@@ -82,8 +82,8 @@ void WeaponLoad(const TableSource& table, DesignTables& out) {
 void WeaponUpgradeLoad(const TableSource& table, DesignTables& out) {
     ForEachRecord(table, [&](RecordReader& r) {
         WeaponUpgradeData u;
-        u._weaponType = words::ToWeaponDetail(r.Text("waepon_type"));
-        u._valueType = words::ToWeaponValue(r.Text("value_type"));
+        u._weaponType = words::ToWeaponDetail(r.View("waepon_type"));
+        u._valueType = words::ToWeaponValue(r.View("value_type"));
         u._max = r.Int("max");
         u._start = r.Number("start");
         u._add = r.Number("add");
