@@ -18,13 +18,18 @@ std::string SessionTokens::Issue(const std::string& playerId) {
     std::string hash = Hash(token);
     int64_t now = clock_.NowUnixMs();
     std::lock_guard lock(mutex_);
-    if (++issued_since_prune_ >= 1024) PruneLocked(now);
-    by_hash_[hash] = Entry{playerId, now + kLifetimeMs};
+    DropExpiredLocked(now);
+    // 256 random bits do not repeat; a stale entry under the same hash would
+    // only be replaced.
+    if (by_hash_.count(hash)) DropLocked(hash);
+    by_hash_.emplace(hash, Entry{playerId, now + kLifetimeMs});
+    by_expiry_.emplace(now + kLifetimeMs, hash);
     auto& list = by_account_[playerId];
     list.push_back(hash);
     while (list.size() > kMaxPerAccount) {
-        by_hash_.erase(list.front());
+        std::string oldest = std::move(list.front());
         list.pop_front();
+        DropLocked(oldest);
     }
     return token;
 }
@@ -39,21 +44,25 @@ std::optional<std::string> SessionTokens::Resolve(std::string_view token) {
     return it->second.player_id;
 }
 
-void SessionTokens::PruneLocked(int64_t now) {
-    issued_since_prune_ = 0;
-    for (auto account = by_account_.begin(); account != by_account_.end();) {
-        auto& list = account->second;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const std::string& hash) {
-                                      auto it = by_hash_.find(hash);
-                                      if (it == by_hash_.end()) return true;
-                                      if (now < it->second.expires_ms) return false;
-                                      by_hash_.erase(it);
-                                      return true;
-                                  }),
-                   list.end());
-        account = list.empty() ? by_account_.erase(account) : std::next(account);
+void SessionTokens::DropExpiredLocked(int64_t now) {
+    while (!by_expiry_.empty() && by_expiry_.begin()->first <= now) {
+        std::string hash = by_expiry_.begin()->second;
+        by_expiry_.erase(by_expiry_.begin());
+        DropLocked(hash);
     }
+}
+
+void SessionTokens::DropLocked(const std::string& hash) {
+    auto it = by_hash_.find(hash);
+    if (it == by_hash_.end()) return;
+    const std::string player = it->second.player_id;
+    by_expiry_.erase({it->second.expires_ms, hash});
+    by_hash_.erase(it);
+    auto account = by_account_.find(player);
+    if (account == by_account_.end()) return;
+    auto& list = account->second;
+    list.erase(std::remove(list.begin(), list.end(), hash), list.end());
+    if (list.empty()) by_account_.erase(account);
 }
 
 }  // namespace backend

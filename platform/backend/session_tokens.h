@@ -10,9 +10,11 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace backend {
 
@@ -36,14 +38,17 @@ private:
         std::string player_id;
         int64_t expires_ms;
     };
-    void PruneLocked(int64_t now);
+    // Drops the tokens expired by `now`, oldest first: each is dropped once,
+    // so issuing stays cheap however many sessions there are.
+    void DropExpiredLocked(int64_t now);
+    void DropLocked(const std::string& hash);
 
     const Clock& clock_;
     RandomSource& random_;
     std::mutex mutex_;
     std::unordered_map<std::string, Entry> by_hash_;
     std::unordered_map<std::string, std::deque<std::string>> by_account_;
-    size_t issued_since_prune_ = 0;
+    std::set<std::pair<int64_t, std::string>> by_expiry_;  // (expires_ms, hash)
 };
 
 }  // namespace backend
