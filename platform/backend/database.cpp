@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace backend {
 namespace {
 
@@ -99,6 +101,12 @@ Connection::~Connection() {
 }
 
 Statement Connection::Prepare(const char* sql) {
+    // By the literal's address first, which needs no copy of the text; the
+    // text is compared all the same, so a caller that passes the same
+    // address with other text still gets its own statement.
+    if (auto hit = by_address_.find(sql);
+        hit != by_address_.end() && std::strcmp(sqlite3_sql(hit->second), sql) == 0)
+        return Statement(db_, hit->second);
     auto it = cache_.find(sql);
     if (it == cache_.end()) {
         sqlite3_stmt* stmt = nullptr;
@@ -107,6 +115,7 @@ Statement Connection::Prepare(const char* sql) {
             Fail(db_, "prepare");
         it = cache_.emplace(sql, stmt).first;
     }
+    if (by_address_.size() < kAddressesKept) by_address_[sql] = it->second;
     return Statement(db_, it->second);
 }
 

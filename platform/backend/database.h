@@ -81,8 +81,11 @@ public:
     void Exec(const char* sql);
 
 private:
+    static constexpr size_t kAddressesKept = 256;
+
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    std::unordered_map<const char*, sqlite3_stmt*> by_address_;  // into cache_
 };
 
 class Database {

@@ -168,5 +168,26 @@ TEST_F(DatabaseTest, ReadsDoNotWaitForAWriteUnderWay) {
     EXPECT_EQ(Keys(), "w ");
 }
 
+// Statements are cached by the text's address, but a text that changed at
+// the same address is still its own statement.
+TEST_F(DatabaseTest, StatementsFollowTheirTextNotItsAddress) {
+    db_.Write([](Connection& c) {
+        Put(c, "a", 1);
+        Put(c, "b", 2);
+    });
+    char sql[64] = "SELECT v FROM t WHERE k = 'a'";
+    // On the one writer connection, so each call meets the same cache.
+    auto value = [&] {
+        return db_.Write([&](Connection& c) -> int64_t {
+            backend::Statement s = c.Prepare(sql);
+            return s.Next() ? s.Int(0) : -1;
+        });
+    };
+    EXPECT_EQ(value(), 1);
+    sql[27] = 'b';
+    EXPECT_EQ(value(), 2);
+    EXPECT_EQ(value(), 2);
+}
+
 }  // namespace
 }  // namespace backendtest
