@@ -71,11 +71,24 @@ struct HttpTransport::State {
     }
 };
 
+// One context per I/O thread, each run by that thread alone: a connection
+// lives on one of them, so its handlers never run at once and need no strand,
+// and a thread never wakes another to run what it posted itself. The accept
+// loop runs on the first context and hands connections out in turn.
 struct HttpTransport::Io {
-    asio::io_context context;
-    // On a strand of their own: the accept loop and Stop() both touch them.
-    tcp::acceptor acceptor{asio::make_strand(context)};
-    asio::steady_timer accept_retry{acceptor.get_executor()};
+    // The contexts come first: the acceptor and its timer are made on them.
+    explicit Io(int count) : contexts(MakeContexts(count)) {}
+    static std::vector<std::unique_ptr<asio::io_context>> MakeContexts(int count) {
+        std::vector<std::unique_ptr<asio::io_context>> made;
+        for (int i = 0; i < count; ++i) made.push_back(std::make_unique<asio::io_context>(1));
+        return made;
+    }
+    asio::io_context& Next() { return *contexts[next++ % contexts.size()]; }
+
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    size_t next = 0;  // touched by the accept loop only
+    tcp::acceptor acceptor{*contexts.front()};
+    asio::steady_timer accept_retry{*contexts.front()};
     std::vector<std::thread> threads;
 };
 
@@ -337,23 +350,22 @@ void Admit(const std::shared_ptr<HttpTransport::State>& state, tcp::socket socke
 
 }  // namespace
 
-// The accept loop runs on the I/O context, which only the transport's Stop()
-// and destructor end, so the raw `io` stays valid in its handlers.
+// The accept loop runs on the first I/O context, which only the transport's
+// Stop() and destructor end, so the raw `io` stays valid in its handlers.
 void HttpTransport::Accept(Io* io, const std::shared_ptr<State>& state) {
-    io->acceptor.async_accept(
-        asio::make_strand(io->context), [io, state](beast::error_code ec, tcp::socket socket) {
-            if (ec == asio::error::operation_aborted || !io->acceptor.is_open()) return;
-            if (ec) {
-                // Usually out of file descriptors: wait for some to close.
-                io->accept_retry.expires_after(kAcceptRetry);
-                io->accept_retry.async_wait([io, state](beast::error_code e) {
-                    if (!e) Accept(io, state);
-                });
-                return;
-            }
-            Admit(state, std::move(socket));
-            Accept(io, state);
-        });
+    io->acceptor.async_accept(io->Next(), [io, state](beast::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || !io->acceptor.is_open()) return;
+        if (ec) {
+            // Usually out of file descriptors: wait for some to close.
+            io->accept_retry.expires_after(kAcceptRetry);
+            io->accept_retry.async_wait([io, state](beast::error_code e) {
+                if (!e) Accept(io, state);
+            });
+            return;
+        }
+        Admit(state, std::move(socket));
+        Accept(io, state);
+    });
 }
 
 namespace {
@@ -372,7 +384,7 @@ void RunIo(asio::io_context& io) {
 }  // namespace
 
 HttpTransport::HttpTransport(HttpLimits limits, Handler handler, Refusal refusal)
-    : state_(std::make_shared<State>()), io_(std::make_unique<Io>()) {
+    : state_(std::make_shared<State>()), io_(std::make_unique<Io>(std::max(1, limits.io_threads))) {
     state_->limits = limits;
     state_->handler = std::move(handler);
     state_->refusal = std::move(refusal);
@@ -388,7 +400,7 @@ int HttpTransport::Listen(const std::string& host, int port) {
     if (!io_->threads.empty() || state_->stopped)
         throw std::logic_error("the transport listens only once");
     beast::error_code ec;
-    tcp::resolver resolver(io_->context);
+    tcp::resolver resolver(*io_->contexts.front());
     auto endpoints = resolver.resolve(host, std::to_string(port),
                                       tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     auto& acceptor = io_->acceptor;
@@ -411,9 +423,12 @@ int HttpTransport::Listen(const std::string& host, int port) {
     if (!bound) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
     int boundPort = acceptor.local_endpoint().port();
     Accept(io_.get(), state_);
-    int threads = std::max(1, state_->limits.io_threads);
-    for (int i = 0; i < threads; ++i)
-        io_->threads.emplace_back([io = io_.get()] { RunIo(io->context); });
+    for (auto& context : io_->contexts)
+        io_->threads.emplace_back([&io = *context] {
+            // Runs until Stop(), also when it has nothing to do for a while.
+            auto work = asio::make_work_guard(io);
+            RunIo(io);
+        });
     return boundPort;
 }
 
@@ -451,7 +466,7 @@ void HttpTransport::Stop() {
         state_->all_closed.wait_for(lock, std::chrono::seconds(1),
                                     [this] { return state_->live.empty(); });
     }
-    io_->context.stop();
+    for (auto& context : io_->contexts) context->stop();
     for (auto& t : io_->threads) t.join();
 }
 
