@@ -57,6 +57,22 @@ std::optional<double> PlainDecimal(std::string_view s) {
     return static_cast<double>(whole) / kPowersOfTen[afterPoint < 0 ? 0 : afterPoint];
 }
 
+// At most nine digits after an optional minus, and nothing else: the form
+// of nearly every whole number in the tables, read without measuring or
+// trimming the text first. Anything else: nullopt.
+std::optional<int32_t> PlainWholeNumber(const char* s) {
+    const bool negative = *s == '-';
+    if (negative) ++s;
+    int32_t value = 0;
+    int digits = 0;
+    for (; *s; ++s) {
+        if (*s < '0' || *s > '9' || ++digits > 9) return std::nullopt;
+        value = value * 10 + (*s - '0');
+    }
+    if (digits == 0) return std::nullopt;
+    return negative ? -value : value;
+}
+
 }  // namespace
 
 std::optional<int32_t> ParseTableInteger(std::string_view text) {
@@ -176,6 +192,7 @@ std::string_view RecordReader::View(pugi::xml_node element, const char* attribut
 int32_t RecordReader::Int(pugi::xml_node element, const char* attribute) const {
     pugi::xml_attribute a = element.attribute(attribute);
     if (!a) return 0;
+    if (std::optional<int32_t> plain = PlainWholeNumber(a.value())) return *plain;
     std::optional<int32_t> v = ParseTableInteger(a.value());
     if (!v)
         Fail(element,

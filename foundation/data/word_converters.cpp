@@ -1,7 +1,9 @@
 #include "foundation/data/word_converters.h"
 
-#include <unordered_map>
+#include <bit>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -21,24 +23,48 @@ E Match(std::string_view w, const std::pair<std::string_view, E> (&table)[N], E 
     return fallback;
 }
 
-// The same for the long tables, which the loaders ask hundreds of times: a
-// hash index over the table, which each converter makes once. The first row
-// of a word wins, as in the scan.
+// The same for the long tables, which the loaders ask hundreds of times: an
+// open-addressed index over the table, which each converter makes once. The
+// first row of a word wins, as in the scan.
 template <typename E>
-using WordIndex = std::unordered_map<std::string_view, E>;
+class WordIndex {
+public:
+    template <size_t N>
+    explicit WordIndex(const std::pair<std::string_view, E> (&table)[N])
+        : slots_(std::bit_ceil(2 * N)), mask_(slots_.size() - 1) {
+        for (const auto& [word, value] : table) {
+            Slot& slot = slots_[SlotOf(word)];
+            if (!slot.used) slot = Slot{word, value, true};
+        }
+    }
 
-template <typename E, size_t N>
-WordIndex<E> IndexOf(const std::pair<std::string_view, E> (&table)[N]) {
-    WordIndex<E> index;
-    for (const auto& [word, value] : table) index.emplace(word, value);
-    return index;
-}
+    E Find(std::string_view w, E fallback) const {
+        const Slot& slot = slots_[SlotOf(w)];
+        return slot.used ? slot.value : fallback;
+    }
 
-template <typename E>
-E Lookup(std::string_view w, const WordIndex<E>& index, E fallback) {
-    auto it = index.find(w);
-    return it == index.end() ? fallback : it->second;
-}
+private:
+    struct Slot {
+        std::string_view word;
+        E value{};
+        bool used = false;
+    };
+
+    static size_t Hash(std::string_view w) {
+        uint32_t h = 2166136261u;  // FNV-1a
+        for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h;
+    }
+
+    // The slot holding w, or the free one where it would go.
+    size_t SlotOf(std::string_view w) const {
+        for (size_t i = Hash(w) & mask_;; i = (i + 1) & mask_)
+            if (!slots_[i].used || slots_[i].word == w) return i;
+    }
+
+    std::vector<Slot> slots_;  // at most half full
+    size_t mask_;
+};
 
 }  // namespace
 
@@ -165,8 +191,9 @@ SKIN ToSkin(std::string_view w) {
         {"Maid", SKIN::MAID},
         {"Terminator", SKIN::TERMINATOR},
     };
-    static const WordIndex<SKIN> index = IndexOf(t);
-    if (auto it = index.find(w); it != index.end()) return it->second;
+    static const WordIndex<SKIN> index(t);
+    static constexpr SKIN kUnknown = static_cast<SKIN>(-1);  // no skin kind
+    if (SKIN skin = index.Find(w, kUnknown); skin != kUnknown) return skin;
     engine::Log::Errorf("Unkown skin {}", w);
     return SKIN::DEFAULT;
 }
@@ -222,8 +249,8 @@ ABILITY ToAbility(std::string_view w) {
         {"taming_cooltime", ABILITY::TAMING_COOLTIME},
         {"taming_radius", ABILITY::TAMING_RADIUS},
     };
-    static const WordIndex<ABILITY> index = IndexOf(t);
-    return Lookup(w, index, ABILITY::NONE);
+    static const WordIndex<ABILITY> index(t);
+    return index.Find(w, ABILITY::NONE);
 }
 
 INVENTORY ToInventory(std::string_view w) {
@@ -282,8 +309,8 @@ ACHIEVEMENT_TYPE ToAchievementType(std::string_view w) {
         {"ability_upgrade", ACHIEVEMENT_TYPE::ABILITY_UPGRADE},
         {"weapon_upgrade", ACHIEVEMENT_TYPE::WEAPON_UPGRADE},
     };
-    static const WordIndex<ACHIEVEMENT_TYPE> index = IndexOf(t);
-    return Lookup(w, index, ACHIEVEMENT_TYPE::NONE);
+    static const WordIndex<ACHIEVEMENT_TYPE> index(t);
+    return index.Find(w, ACHIEVEMENT_TYPE::NONE);
 }
 
 COUNT_TYPE ToCountType(std::string_view w) {

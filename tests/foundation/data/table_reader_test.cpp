@@ -93,6 +93,28 @@ TEST(TableReads, PlainDecimalsReadExactlyAsTheGeneralForm) {
     }
 }
 
+// A record's whole numbers take a shorter road for plain digits; each text
+// must read as the general rule reads it, or fail where it fails.
+TEST(TableReads, RecordIntegersFollowTheGeneralRule) {
+    const char* texts[] = {"0",          "7",          "-0",          "007",        "123456789",
+                           "-123456789", "1234567890", "2147483647",  "2147483648", "-2147483648",
+                           "-",          "--1",        "1-",          "12a",        " 5",
+                           "+5",         "",           "99999999999", "0x1"};
+    for (const char* text : texts) {
+        auto table =
+            TableSource::FromText("Data/t", std::string("<root><r v=\"") + text + "\"/></root>");
+        std::optional<int32_t> read;
+        ForEachRecord(*table, [&](RecordReader& r) {
+            try {
+                read = r.Int("v");
+            } catch (const TableError&) {
+                read = std::nullopt;
+            }
+        });
+        EXPECT_EQ(read, ParseTableInteger(text)) << '"' << text << '"';
+    }
+}
+
 TEST(TableReads, FlagsAreTrueOnlyForLowercaseTrue) {
     EXPECT_TRUE(ParseTableFlag("true"));
     for (const char* text : {"True", "TRUE", "1", "", "yes", " true"})
