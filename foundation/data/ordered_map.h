@@ -183,7 +183,9 @@ public:
 
     // Makes room for n keys in all, so adding them does not grow the index.
     void Reserve(size_t n) {
-        while (2 * n > slots_.size()) Grow();
+        size_t slots = slots_.empty() ? kFirstSlots : slots_.size();
+        while (2 * n > slots) slots *= 2;
+        if (slots > slots_.size()) Rehash(slots);
     }
 
     size_t size() const { return entries_.size(); }
@@ -241,8 +243,11 @@ private:
         return FindSlot(k, hash);
     }
 
-    void Grow() {
-        std::vector<Slot> grown(slots_.empty() ? kFirstSlots : 2 * slots_.size());
+    void Grow() { Rehash(slots_.empty() ? kFirstSlots : 2 * slots_.size()); }
+
+    // Moves the index into `count` slots (a power of two, more than now).
+    void Rehash(size_t count) {
+        std::vector<Slot> grown(count);
         const size_t mask = grown.size() - 1;
         for (const Slot& s : slots_) {
             if (s.at == kEmpty) continue;

@@ -51,6 +51,29 @@ TEST(OrderedMap, KeepsFirstInsertionOrderAndValuesInPlaceWhileItGrows) {
     EXPECT_EQ(*copy.Find(-5), "minus five");
 }
 
+// Making room in one step moves what is already indexed.
+TEST(OrderedMap, ReservingKeepsWhatIsStoredAndItsOrder) {
+    OrderedMap<int32_t, int32_t> map;
+    map.Reserve(3);
+    std::vector<int32_t> order;
+    for (int32_t k : {40, 8, 24, 16, 0}) {
+        map.InsertOrAssign(k, -k);
+        order.push_back(k);
+    }
+    map.Reserve(200);
+    for (int32_t k = 1; k < 200; k += 2) {
+        map.InsertOrAssign(k * 8 + 3, -(k * 8 + 3));
+        order.push_back(k * 8 + 3);
+    }
+    map.Reserve(10);  // never shrinks
+    EXPECT_EQ(Keys(map), order);
+    for (int32_t k : order) {
+        ASSERT_NE(map.Find(k), nullptr) << k;
+        EXPECT_EQ(*map.Find(k), -k);
+    }
+    EXPECT_EQ(map.Find(12), nullptr);
+}
+
 TEST(OrderedMap, StringKeysAreFoundByViewsAndLiterals) {
     OrderedMap<std::string, int> map;
     map.InsertOrAssign("player_hp", 100);
