@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 #include <pugixml.hpp>
 
 #include "foundation/data/data_manager.h"
@@ -102,6 +104,11 @@ size_t PugixmlLoadFileOfTables(const std::vector<std::filesystem::path>& files) 
 // ended outside the timing).
 void BM_LoadBesideBareParse(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    // The allocator keeps what is freed rather than handing it back to the
+    // system: otherwise whichever side follows the engine's teardown pays for
+    // faulting those pages in again, and the ratio moves by a fifth with how
+    // the load happens to free its memory.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     const auto files = TableFiles();
     double load = 0.0, parse = 0.0, loadFile = 0.0;
     for (auto _ : state) {
