@@ -30,7 +30,7 @@ using S = RpcSender;
 
 // Match-wide state (clocks, scores, the ship, the crates) is the master's to
 // set; a team number may also come from the character's own client.
-const std::array<RpcSpec, 35> kTable{{
+const std::array<RpcSpec, 36> kTable{{
     {rpc::RpcDie, kDie, S::ANYONE},
     {rpc::RpcDamage, kDamage, S::ANYONE},
     {rpc::RpcBombDamage, kBombDamage, S::ANYONE},
@@ -66,6 +66,7 @@ const std::array<RpcSpec, 35> kTable{{
     {rpc::RpcShipBoarded, kIntInt, S::MASTER},
     {rpc::RpcBlowUpMine, kNone, S::ANYONE},
     {rpc::RpcDestroyMine, kNone, S::ANYONE},
+    {rpc::RpcAIMountWeapon, kIntInt, S::MASTER},
 }};
 
 }  // namespace

@@ -81,6 +81,7 @@ inline constexpr const char* RpcBoardShip = "RpcBoardShip";
 inline constexpr const char* RpcShipBoarded = "RpcShipBoarded";
 inline constexpr const char* RpcBlowUpMine = "RpcBlowUpMine";
 inline constexpr const char* RpcDestroyMine = "RpcDestroyMine";
+inline constexpr const char* RpcAIMountWeapon = "RpcAIMountWeapon";
 }  // namespace rpc
 
 // Whose calls a receiver accepts, judged by the relay's stamp on the call.

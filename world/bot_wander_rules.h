@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "foundation/types/game_enums.h"
+#include "world/item_box.h"
 
 class BotWanderRules {
 public:
@@ -29,6 +30,17 @@ public:
     static constexpr float HEAL_RATE = 0.65f;
     static constexpr float HEAL_KIT_RATE = 0.4f;
     static std::optional<INVENTORY> HealChoice(float hpRate, int bandages, int drinks, int heals);
+
+    // What a bot gets from a box it takes: a weapon of a class (the six
+    // weapon kinds), one piece of equipment (its stats are worked out
+    // again) or one consumable; nothing from foods, the chicken and NULL.
+    struct BoxGain {
+        WEAPON_DETAIL weapon = WEAPON_DETAIL::NONE;
+        std::optional<INVENTORY> item;
+        bool restat = false;
+    };
+    static BoxGain Gain(ITEMBOX_TYPE type);
+    static bool IsWeapon(ITEMBOX_TYPE type) { return Gain(type).weapon != WEAPON_DETAIL::NONE; }
 
     // Where a wandering bot heads next.
     enum class Waypoint {

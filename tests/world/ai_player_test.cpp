@@ -4,11 +4,16 @@
 
 #include <algorithm>
 
+#include "combat/combat_templates.h"
 #include "foundation/data/data_manager.h"
+#include "match/match_protocol.h"
+#include "match/network_view.h"
 #include "match/object_manager.h"
 #include "match/play_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/resources.h"
 #include "tests/foundation/data/design_fixture.h"
+#include "world/bot_templates.h"
 
 namespace {
 
@@ -55,6 +60,29 @@ TEST(AIPlayer, RegistersAndTeamDrawsLeaveOutBotsInTheMatch) {
     h.Step();
     EXPECT_EQ(ObjectManager::GetAIList().size(), 1u);
     EXPECT_EQ(Drawable(h), (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AIPlayer, ItsReceiversTakeTheProtocolsArguments) {
+    testsupport::EngineHarness h;
+    RegisterCombatTemplates();
+    RegisterBotTemplates();
+    engine::GameObject* o =
+        engine::Instantiate(engine::Resources::Load<engine::Template>("Prefab/AIPlayer"));
+    ASSERT_NE(o, nullptr);
+    auto receivers = o->GetComponent<NetworkView>()->Receivers();
+    bool mount = false;
+    for (const auto& [method, types] : receivers) {
+        std::optional<RpcSpec> spec = MatchProtocol::Find(method);
+        ASSERT_TRUE(spec) << method << " is not in the protocol table";
+        EXPECT_EQ(types, std::vector<relay::ValueType>(spec->args.begin(), spec->args.end()))
+            << method;
+        mount |= method == rpc::RpcAIMountWeapon;
+    }
+    EXPECT_TRUE(mount);
 }
 
 }  // namespace
