@@ -35,6 +35,7 @@ MatchRig::MatchRig(MatchRigOptions options) : options_(std::move(options)) {
     config.ticketKey = key;
     config.limits = options_.limits;
     config.seed = options_.seed;
+    config.serverTimeStartMs = options_.serverTimeStartMs;
     network_ = std::make_unique<relay::InProcessNetwork>(config);
     services::ServiceEndpoints endpoints;
     endpoints.relay = relay::Endpoint{"in-process", 1};

@@ -37,6 +37,8 @@ struct MatchRigOptions {
     uint64_t seed = 1;
     double step = 1.0 / 60.0;
     bool signIn = true;
+    // Where the relay's 32-bit millisecond clock starts.
+    uint32_t serverTimeStartMs = 0;
     relay::ServerLimits limits = DefaultLimits();
     // Given to client i as its GameClientOptions::onEngineStarted; runs only
     // while the rig is being made.
