@@ -20,6 +20,7 @@
 #include "profile/skin_manager.h"
 #include "profile/user_manager.h"
 #include "profile/weapon_manager.h"
+#include "world/bot_templates.h"
 #include "world/world_templates.h"
 
 bool LoadGame(std::string* error) {
@@ -30,6 +31,7 @@ bool LoadGame(std::string* error) {
     RegisterCombatTemplates();
     RegisterHudTemplates();
     RegisterWorldTemplates();
+    RegisterBotTemplates();
     return true;
 }
 

@@ -119,7 +119,8 @@ void AIPlayer::CreditDeath() {
         ObjectManager::SetStoker(false);
         _stokerMarked = false;
     }
-    (void)bonus;  // DROP-WIRING: ObjectManager::ItemDrop joins with the item drops
+    // The master's item drop for the bot joins with the item drops.
+    (void)bonus;
     DropZombieFood();
     _isDrop = true;
 }

@@ -18,9 +18,10 @@ float Distance2(const engine::GameObject& a, const engine::Component& b) {
 }
 
 // A chicken air drop on its way down (not waiting to fall): team players
-// spread over the chicken points to meet it.
+// spread over the chicken points to meet it. The crate's fall joins with
+// the air drops; until then a crate counts as waiting.
 bool ChickenDropLanding(engine::GameObject&) {
-    return false;  // DROP-WIRING: DropBox::GetStatus joins with the air drops
+    return false;
 }
 
 engine::GameObject* ObjectOf(RegenPoint* point) {

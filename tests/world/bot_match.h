@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "combat/combat_templates.h"
 #include "combat/player.h"
 #include "foundation/resources/resource_manager.h"
 #include "match/network_manager.h"
@@ -25,7 +24,6 @@
 #include "platform/nav/map/map_loader.h"
 #include "tests/support/match_rig.h"
 #include "world/ai_player.h"
-#include "world/bot_templates.h"
 #include "world/chicken_zone.h"
 
 namespace bottest {
@@ -105,8 +103,6 @@ private:
     void BuildScene() {
         PlayManager::SetMode(options_.mode);
         ResourceManager::Initialize();
-        RegisterCombatTemplates();
-        RegisterBotTemplates();
         engine::MapLoadResult loaded = engine::MapLoader::Load(options_.map);
         ASSERT_TRUE(loaded) << loaded.error;
         engine::MapInstance instance;
