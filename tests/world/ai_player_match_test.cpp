@@ -13,11 +13,13 @@
 
 #include "foundation/data/data_manager.h"
 #include "foundation/data/records/emoticon_data.h"
+#include "foundation/data/records/weapon_data.h"
 #include "match/match_protocol.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "tests/world/bot_match.h"
 #include "world/battle_player.h"
 #include "world/behavior_tree_ai.h"
+#include "world/item_box.h"
 
 namespace {
 
@@ -436,6 +438,30 @@ TEST(BotEmotes, AKillerBotAndAFallenBotEachTauntOnceWhenTheRollFalls) {
         EXPECT_NE(std::find(records.begin(), records.end(), emotes[id][0]), records.end()) << id;
     }
     EXPECT_EQ(m.In(1, [&] { return m.Bot(1, -2)->GetKillPlayerCount(); }), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BotWeapons, AWeaponTheMastersBotPicksUpShowsInItsHandOnEveryClient) {
+    BotMatch m({.clients = 2});
+    m.In(0, [&] {
+        engine::GameObject* o = engine::GameObject::Create("Box");
+        o->transform()->SetPosition(kBotStart + glm::vec3(0, 0, 4));
+        o->AddComponent<ItemBox>()->_itemType = ITEMBOX_TYPE::SMG;
+    });
+    m.SpawnBot(0, kBotStart, kBot, kTomcat, 10.0);
+    ASSERT_TRUE(m.rig.StepUntil(
+        [&] {
+            AIPlayer* copy = m.Bot(1, kBot);
+            return copy && m.In(1, [&] {
+                const WeaponData* w = copy->GetWeaponData();
+                return w && w->_name == "Hornet";
+            });
+        },
+        200));
+    EXPECT_EQ(m.In(0, [&] { return m.Bot(0, kBot)->GetMainWeaponData()->_name; }), "Hornet");
 }
 
 }  // namespace
