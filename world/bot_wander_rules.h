@@ -40,7 +40,6 @@ public:
         bool restat = false;
     };
     static BoxGain Gain(ITEMBOX_TYPE type);
-    static bool IsWeapon(ITEMBOX_TYPE type) { return Gain(type).weapon != WEAPON_DETAIL::NONE; }
 
     // Where a wandering bot heads next.
     enum class Waypoint {

@@ -41,3 +41,44 @@ TEST(BotWanderRules, WaypointByKind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BotWanderRules, WhatABoxGivesABot) {
+    using B = ITEMBOX_TYPE;
+    using W = WEAPON_DETAIL;
+    using I = INVENTORY;
+    const struct {
+        B box;
+        W weapon;
+        std::optional<I> item;
+        bool restat;
+    } cases[] = {
+        {B::SMG, W::SMG, std::nullopt, false},
+        {B::AR, W::AR, std::nullopt, false},
+        {B::SG, W::SG, std::nullopt, false},
+        {B::SR, W::SR, std::nullopt, false},
+        {B::RPG, W::RPG, std::nullopt, false},
+        {B::MINIGUN, W::MINIGUN, std::nullopt, false},
+        {B::PAN, W::NONE, I::PAN, true},
+        {B::HELMET, W::NONE, I::HELMET, true},
+        {B::SHOES, W::NONE, I::SHOES, true},
+        {B::SCOPE, W::NONE, I::SCOPE, true},
+        {B::ARMOR, W::NONE, I::ARMOR, true},
+        {B::HEAL, W::NONE, I::HEAL, false},
+        {B::DRINK, W::NONE, I::DRINK, false},
+        {B::BANDAGE, W::NONE, I::BANDAGE, false},
+        {B::BOMB, W::NONE, I::BOMB, false},
+        {B::CHICKEN, W::NONE, std::nullopt, false},
+        {B::FOOD_PLAYER, W::NONE, std::nullopt, false},
+        {B::NULL_, W::NONE, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        const BotWanderRules::BoxGain g = BotWanderRules::Gain(c.box);
+        EXPECT_EQ(g.weapon, c.weapon) << static_cast<int>(c.box);
+        EXPECT_EQ(g.item, c.item) << static_cast<int>(c.box);
+        EXPECT_EQ(g.restat, c.restat) << static_cast<int>(c.box);
+    }
+}
+
+}  // namespace
