@@ -294,6 +294,8 @@ TEST(BotChicken, ATeamPlayerPicksUpTheChickenAndKeepsToOneZoneOfItsTeam) {
         const WeaponData* main = bot->GetMainWeaponData();
         ASSERT_NE(main, nullptr);
         EXPECT_EQ(main->_name, "Chicken");
+        EXPECT_TRUE(bot->HaveChicken());
+        EXPECT_FLOAT_EQ(bot->GetMoveSpeed(), 4.5f / 2.0f);  // it carries it at half speed
 
         ChickenRun* run = bot->_bt->GetChickenRun();
         ASSERT_TRUE(run->RunawayChicken());
@@ -309,6 +311,14 @@ TEST(BotChicken, ATeamPlayerPicksUpTheChickenAndKeepsToOneZoneOfItsTeam) {
         ChickenRun* lost = one.Bot(0, -2)->_bt->GetChickenRun();
         EXPECT_FALSE(lost->RunawayChicken());
         EXPECT_EQ(lost->GetZone(), nullptr);
+    });
+    // It kills itself: the chicken does not vanish with it.
+    one.In(0, [&] { NetworkManager::SetRoomTime(TeamManager::MAX_READY_TIME); });
+    one.In(0, [&] { bot->Damage(10000.0f, false, kBot, 2101); });
+    one.rig.Step(2);
+    one.In(0, [&] {
+        EXPECT_FALSE(bot->IsLive());
+        EXPECT_FALSE(bot->HaveChicken());
     });
 }
 
