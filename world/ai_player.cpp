@@ -32,6 +32,7 @@
 #include "platform/physics/character_controller.h"
 #include "platform/physics/layers.h"
 #include "world/behavior_tree_ai.h"
+#include "world/bot_combat_rules.h"
 #include "world/bot_death_rules.h"
 
 namespace {
@@ -59,7 +60,7 @@ AIPlayer::AIPlayer() {
 }
 
 int AIPlayer::GetAILevel() const {
-    return _data ? _data->_lv : 3;
+    return _data ? _data->_lv : BotCombatRules::DEFAULT_LEVEL;
 }
 
 bool AIPlayer::IsAssassin() const {
@@ -121,10 +122,6 @@ bool AIPlayer::Spawn() {
         MatchReports::ResetRankUI();
         if (teamMode) MatchReports::TeamPlayersChanged();
     }
-    if (_aiType == AI_TYPE::STOKER) {
-        ObjectManager::SetStoker(true);
-        _stokerMarked = true;
-    }
     if (_aiType == AI_TYPE::RUNAWAY) _defaultSpeed = RUNAWAY_MOVE_SPEED;
     _dieTime = teamMode ? REVIVE_DIE_TIME : DEFAULT_DIE_TIME;
     if (PlayManager::GetMode() == PLAY_MODE::AI)
@@ -135,6 +132,12 @@ bool AIPlayer::Spawn() {
     else
         _skinID = resumed ? _roomData._skinId : kFreshSubstituteSkin;
     if (!DataManager::GetSkinData(_skinID)) return false;
+    // Only a stoker that plays holds the flag: an inert one would keep the
+    // master from making another.
+    if (_aiType == AI_TYPE::STOKER) {
+        ObjectManager::SetStoker(true);
+        _stokerMarked = true;
+    }
     _score = 0;
     if (!DataManager::GetWeaponData(_weaponID))
         if (const WeaponData* hg = TypeToWeaponData(WEAPON_DETAIL::HG)) _weaponID = hg->_id;

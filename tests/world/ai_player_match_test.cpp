@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/data/data_manager.h"
+#include "foundation/data/records/bot_data.h"
 #include "foundation/data/records/emoticon_data.h"
 #include "foundation/data/records/weapon_data.h"
 #include "match/match_protocol.h"
@@ -316,7 +317,7 @@ namespace {
 
 constexpr int kGrim = 13;  // a stoker
 
-TEST(BotStoker, TheFlagIsClearedOnEveryClientWhenTheStokerDiesOrGoes) {
+TEST(BotStoker, OnlyAPlayingStokerHoldsTheFlagAndEveryClientClearsItWhenItDiesOrGoes) {
     BotMatch m({.clients = 2});
     auto spawned = [&](int id) {
         return m.rig.StepUntil([&] { return m.Bot(1, id) && m.Bot(1, id)->IsInit(); });
@@ -335,6 +336,16 @@ TEST(BotStoker, TheFlagIsClearedOnEveryClientWhenTheStokerDiesOrGoes) {
     EXPECT_TRUE(flag(1));
     m.In(0, [&] { NetworkManager::Destroy(m.Bot(0, -2)->GetView()); });
     ASSERT_TRUE(m.rig.StepUntil([&] { return !m.Bot(1, -2); }, 10));
+    EXPECT_FALSE(flag(0));
+    EXPECT_FALSE(flag(1));
+
+    // A stoker whose skin is missing never plays, and holds no flag.
+    for (size_t i : {0, 1})
+        m.In(i, [] { const_cast<BotData*>(DataManager::GetBotData(kGrim))->_skinID = 9999; });
+    m.SpawnBot(0, kBotStart, -3, kGrim, 10.0);
+    ASSERT_TRUE(m.rig.StepUntil([&] { return m.Bot(1, -3) != nullptr; }, 10));
+    m.rig.Step(5);
+    EXPECT_FALSE(m.In(1, [&] { return m.Bot(1, -3)->IsInit(); }));
     EXPECT_FALSE(flag(0));
     EXPECT_FALSE(flag(1));
 }
