@@ -119,8 +119,8 @@ void AIPlayer::CreditDeath() {
         ObjectManager::SetStoker(false);
         _stokerMarked = false;
     }
-    // The master's item drop for the bot joins with the item drops.
-    (void)bonus;
+    if (IsDrivenHere())
+        ObjectManager::ItemDrop(_itemDrop, transform()->position(), DROP_TYPE::PLAYER, bonus);
     DropZombieFood();
     _isDrop = true;
 }

@@ -205,6 +205,16 @@ TEST(BotFight, TheMastersBotFindsChasesAndShootsAnotherClientsPlayer) {
 
 namespace {
 
+// The boxes lying on client i's map within 2 m of `at`.
+size_t BoxesNear(BotMatch& m, size_t i, glm::vec3 at) {
+    return m.In(i, [&] {
+        size_t n = 0;
+        for (ItemBox* box : ObjectManager::GetBoxList())
+            n += box && glm::distance(box->transform()->position(), at) < 2.0f;
+        return n;
+    });
+}
+
 TEST(BotDeath, AKillIsCreditedOnceOnEveryClientAndTheBotGoesAfterThreeSeconds) {
     BotMatch m({.clients = 2});
     m.SpawnPlayer(0, {-20, 0, -4});
@@ -214,8 +224,10 @@ TEST(BotDeath, AKillIsCreditedOnceOnEveryClientAndTheBotGoesAfterThreeSeconds) {
         return m.Bot(1, kBot) && m.Bot(1, kBot)->IsInit() && m.PlayerOf(0, 1) && m.PlayerOf(1, 0);
     }));
     const int32_t actorB = m.In(1, [] { return NetworkManager::GetLocalActor(); });
+    ASSERT_EQ(BoxesNear(m, 0, kBotStart), 0u);
     // B's hits kill it; more hits after that change nothing.
     ASSERT_TRUE(KillBy(m, 1, kBot));
+    const glm::vec3 fallen = m.In(0, [&] { return m.Bot(0, kBot)->transform()->position(); });
     for (int i = 0; i < 3; ++i) Hit(m, 1, kBot);
     m.rig.Step(3);
     Hit(m, 0, kBot);  // the master's own player hits the dead bot too
@@ -233,6 +245,8 @@ TEST(BotDeath, AKillIsCreditedOnceOnEveryClientAndTheBotGoesAfterThreeSeconds) {
     // Gone everywhere three seconds after death, not before.
     m.rig.Step(80);
     EXPECT_NE(m.Bot(1, kBot), nullptr);
+    // Meanwhile the master dropped one item where the bot fell, one box for everyone.
+    for (size_t i : {0, 1}) EXPECT_EQ(BoxesNear(m, i, fallen), 1u) << i;
     ASSERT_TRUE(m.rig.StepUntil([&] { return !m.Bot(0, kBot) && !m.Bot(1, kBot); }, 30));
     EXPECT_EQ(m.In(1, [&] { return m.PlayerOf(1, 1)->GetKillPlayerCount(); }), 1);
 }
