@@ -110,10 +110,11 @@ bool AIPlayer::Spawn() {
 
     const bool teamMode = PlayManager::GetMode() == PLAY_MODE::TEAM_POINT;
     // A substitute goes on with the record of the player it stands in for;
-    // without one it starts fresh.
+    // without one it starts fresh. The record stays where it is: the player's
+    // own return reads it on every client.
     bool resumed = false;
-    if (_id > 0 && TeamManager::HasPlayerData(_id)) {
-        _roomData = TeamManager::GetPlayerData(_id);
+    if (const TeamData* record = _id > 0 ? TeamManager::HasPlayerData(_id) : nullptr) {
+        _roomData = *record;
         AddKillPlayerCount(_roomData._player_kill);
         AddKillZombieCount(_roomData._zombie_kill);
         AddKillSpecialCount(_roomData._special_kill);
@@ -163,9 +164,9 @@ bool AIPlayer::Spawn() {
 
     if (resumed) {
         ResumeRecord(_roomData, false);
-    } else if (_id < 0 && TeamManager::HasPlayerData(_id)) {
+    } else if (const TeamData* saved = _id < 0 ? TeamManager::HasPlayerData(_id) : nullptr) {
         // A bot saved before this client's rejoin.
-        _roomData = TeamManager::GetPlayerData(_id);
+        _roomData = *saved;
         AddKillPlayerCount(_roomData._player_kill);
         AddKillZombieCount(_roomData._zombie_kill);
         AddKillSpecialCount(_roomData._special_kill);

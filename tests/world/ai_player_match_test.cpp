@@ -406,7 +406,8 @@ TEST(BotSubstitute, GoesOnWithTheRecordOfThePlayerWhoLeftOrStartsFreshWithout) {
                 EXPECT_EQ(bot->GetMainWeaponData(), record ? ranger : nullptr);
                 if (record) {
                     EXPECT_EQ(bot->GetMainWeapon()->_ammo, ranger->_bulletNum);
-                    EXPECT_EQ(TeamManager::HasPlayerData(42), nullptr);  // handed over
+                    // Kept for the player's return.
+                    EXPECT_NE(TeamManager::HasPlayerData(42), nullptr);
                 }
             });
         }
