@@ -93,6 +93,7 @@ TEST(PlayScene, OnlyKindsTheRegistryCountsAreSpawnedAndTheirNumberSettles) {
     };
     const std::array<size_t, 3> first = counted();
     EXPECT_GT(first[0], 0u);
+    EXPECT_GT(first[1], 0u);  // bots have the game's own template
     EXPECT_EQ(w.Objects(A, "Prefab/Zombie"), first[0]);
     EXPECT_EQ(w.Objects(A, "Prefab/AIPlayer"), first[1]);
     EXPECT_EQ(w.Objects(A, "Prefab/Items/"), first[2]);
