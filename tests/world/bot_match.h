@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "combat/player.h"
-#include "foundation/data/data_manager.h"
-#include "foundation/data/records/item_data.h"
 #include "foundation/resources/resource_manager.h"
 #include "match/network_manager.h"
 #include "match/network_view.h"
@@ -22,13 +20,11 @@
 #include "match/regen_point.h"
 #include "match/team_manager.h"
 #include "platform/core/game_object.h"
-#include "platform/core/resources.h"
 #include "platform/nav/map/map_builder.h"
 #include "platform/nav/map/map_loader.h"
 #include "tests/support/match_rig.h"
 #include "world/ai_player.h"
 #include "world/chicken_zone.h"
-#include "world/item_box.h"
 
 namespace bottest {
 
@@ -107,7 +103,6 @@ private:
     void BuildScene() {
         PlayManager::SetMode(options_.mode);
         ResourceManager::Initialize();
-        RegisterItemStandIns();
         engine::MapLoadResult loaded = engine::MapLoader::Load(options_.map);
         ASSERT_TRUE(loaded) << loaded.error;
         engine::MapInstance instance;
@@ -134,20 +129,6 @@ private:
             o->AddComponent<ChickenZone>()->_team = team;
         }
         engine::GameObject::Create("ObjectManager")->AddComponent<ObjectManager>();
-    }
-
-    // A box template for every item, so drops have something to make.
-    static void RegisterItemStandIns() {
-        for (int id = 1; id <= DataManager::GetItemCount(); ++id) {
-            const ItemData* item = DataManager::GetItemData(id);
-            if (!item) continue;
-            const ITEMBOX_TYPE type = static_cast<ITEMBOX_TYPE>(item->_id);
-            engine::Resources::RegisterTemplate("Prefab/Items/" + item->_name,
-                                                [type](engine::GameObject& r) {
-                                                    r.AddComponent<NetworkView>();
-                                                    r.AddComponent<ItemBox>()->_itemType = type;
-                                                });
-        }
     }
 
     // The lobby's random join (a new room when none is found), then the
