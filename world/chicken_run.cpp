@@ -9,6 +9,7 @@
 #include "match/object_manager.h"
 #include "platform/core/game_object.h"
 #include "world/ai_player.h"
+#include "world/bot_box_removal.h"
 #include "world/bot_wander_rules.h"
 #include "world/chicken_zone.h"
 #include "world/item_box.h"
@@ -27,12 +28,10 @@ bool ChickenRun::FindChicken() {
     if (!ObjectManager::GetDropBox(DROPBOX_TYPE::CHICKEN) && !ObjectManager::FindChicken())
         return false;
     ItemBox* box = ObjectManager::ChickenBox();
-    if (!box || box->IsBeingDestroyed()) return true;
+    if (!BotBoxRemoval::Available(box)) return true;
     const glm::vec3 d = box->transform()->position() - bot->transform()->position();
     if (glm::dot(d, d) >= BotWanderRules::TAKE_RANGE) return true;
-    NetworkView* view = box->GetComponent<NetworkView>();
-    if (!view || !view->IsBound() || !NetworkManager::Destroy(view))
-        engine::Destroy(box->gameObject());
+    BotBoxRemoval::Remove(*box);
     if (const WeaponData* chicken = DataManager::GetWeaponData("Chicken"))
         bot->PickupWeapon(chicken, chicken->_bulletNum);
     return true;

@@ -3,13 +3,13 @@
 #include <glm/glm.hpp>
 
 #include "foundation/data/records/weapon_data.h"
-#include "match/match_protocol.h"
 #include "match/network_view.h"
 #include "match/object_manager.h"
 #include "match/play_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "world/ai_player.h"
+#include "world/bot_box_removal.h"
 #include "world/bot_wander_rules.h"
 
 namespace {
@@ -24,6 +24,8 @@ float Distance2(const engine::Component& a, const engine::Component& b) {
 bool FindItemBox::Run() {
     _findTimer += engine::Time::deltaTime();
     FindItem();
+    // Another bot may have taken it since the scan: as good as gone.
+    if (!BotBoxRemoval::Available(_targetItem.get())) _targetItem.reset();
     if (!_targetItem) return false;
     MoveItem();
     return true;
@@ -38,7 +40,7 @@ void FindItemBox::FindItem() {
     const WeaponData* main = bot->GetMainWeaponData();
     float best = BotWanderRules::ITEM_RANGE * BotWanderRules::ITEM_RANGE;
     for (ItemBox* box : ObjectManager::GetBoxList()) {
-        if (!box || box->IsBeingDestroyed()) continue;
+        if (!BotBoxRemoval::Available(box)) continue;
         const float d2 = Distance2(*bot, *box);
         if (d2 >= best) continue;
         // An armed bot compares classes: the box's against its own weapon's.
@@ -75,11 +77,6 @@ void FindItemBox::Take(ItemBox& box) {
         bot->AddInventory(*gain.item, 1);
         if (gain.restat) bot->ResetPlayerStats();
     }
-    // Taken now: the removal reaches the registry only at the end of the
-    // frame, and the box must not be taken twice.
     _targetItem.reset();
-    if (view && view->IsBound())
-        view->RPC(rpc::DestroyItemBox, relay::RpcTarget::Master());
-    else
-        engine::Destroy(box.gameObject());
+    BotBoxRemoval::Remove(box);
 }

@@ -491,3 +491,68 @@ TEST(BotWeapons, AWeaponTheMastersBotPicksUpShowsInItsHandOnEveryClient) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box the master lays on the map for everyone, as a drop does.
+void DropItem(BotMatch& m, const char* item, glm::vec3 at) {
+    m.In(0, [&] { ObjectManager::ItemDrop(DataManager::GetItemData(item), at, {}); });
+}
+
+TEST(BotItems, TwoBotsAtOneBoxOnlyOneTakesItAndItGoesOnEveryClient) {
+    BotMatch m({.clients = 2});
+    m.SpawnPlayer(0, {-20, 0, -4});
+    m.SpawnBot(0, kBotStart + glm::vec3(-0.6f, 0, 0), -1, kTomcat, 10.0);
+    m.SpawnBot(0, kBotStart + glm::vec3(0.6f, 0, 0), -2, kTomcat, 10.0);
+    ASSERT_TRUE(m.rig.StepUntil([&] {
+        return m.Bot(0, -1) && m.Bot(0, -1)->IsInit() && m.Bot(0, -2) && m.Bot(0, -2)->IsInit();
+    }));
+    DropItem(m, "bandage", kBotStart + glm::vec3(0, 0, 0.5f));
+    ASSERT_TRUE(m.rig.StepUntil([&] { return BoxesNear(m, 1, kBotStart) == 1; }, 30));
+    ASSERT_TRUE(m.rig.StepUntil(
+        [&] { return BoxesNear(m, 0, kBotStart) == 0 && BoxesNear(m, 1, kBotStart) == 0; }, 60));
+    m.rig.Step(30);
+    const int taken = m.In(0, [&] {
+        return m.Bot(0, -1)->GetInventory(INVENTORY::BANDAGE) +
+               m.Bot(0, -2)->GetInventory(INVENTORY::BANDAGE);
+    });
+    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(m.In(0, [] { return ObjectManager::GetPlayer()->GetInventory(INVENTORY::BANDAGE); }),
+              0);
+}
+
+TEST(BotChicken, ATeamPlayerTakesTheChickenBoxAndItsDeliveryScoresOnceOnEveryClient) {
+    BotMatch m({.clients = 2, .mode = PLAY_MODE::TEAM_POINT, .map = "arena"});
+    m.SpawnPlayer(0, {34, 0, 7});  // the other team's base, out of the bot's sight
+    m.SpawnPlayer(1, {34, 0, 2});
+    m.SpawnBot(0, {0, 0, -9}, kBot, kAce, 0.0, 0, 1);
+    ASSERT_TRUE(m.rig.StepUntil([&] { return m.Bot(1, kBot) && m.Bot(1, kBot)->IsInit(); }));
+    const int before = m.In(1, [] { return TeamManager::GetTeamScore(TEAM_TYPE::BLUE_TEAM); });
+    DropItem(m, "chicken", {0, 0, -12});
+    // It picks the chicken up, and every client sees it carried.
+    ASSERT_TRUE(m.rig.StepUntil(
+        [&] {
+            return m.rig.InEach([&] {
+                AIPlayer* bot = ObjectManager::FindAIPlayer(kBot);
+                return bot && bot->HaveChicken() && !ObjectManager::ChickenBox();
+            });
+        },
+        300));
+    // It brings the chicken to its team's zone, which scores it once.
+    ASSERT_TRUE(m.rig.StepUntil(
+        [&] { return m.In(0, [&] { return !m.Bot(0, kBot)->HaveChicken(); }); }, 1200));
+    const glm::vec3 zone{-30, 0, -22};
+    EXPECT_LT(glm::distance(m.In(0, [&] { return m.Bot(0, kBot)->transform()->position(); }), zone),
+              6.0f);
+    m.rig.Step(60);
+    for (size_t i : {0, 1}) {
+        m.In(i, [&] {
+            AIPlayer* bot = ObjectManager::FindAIPlayer(kBot);
+            EXPECT_FALSE(bot->HaveChicken()) << i;
+            EXPECT_EQ(bot->GetCarryCount(), 1) << i;
+            EXPECT_EQ(TeamManager::GetTeamScore(TEAM_TYPE::BLUE_TEAM) - before, 300) << i;
+        });
+    }
+}
+
+}  // namespace
