@@ -9,6 +9,7 @@
 #include "platform/core/time.h"
 #include "world/ai_player.h"
 #include "world/bot_wander_rules.h"
+#include "world/drop_box.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ float Distance2(const engine::GameObject& a, const engine::Component& b) {
     return glm::dot(d, d);
 }
 
-// A chicken air drop on its way down (not waiting to fall): team players
-// spread over the chicken points to meet it. The crate's fall joins with
-// the air drops; until then a crate counts as waiting.
-bool ChickenDropLanding(engine::GameObject&) {
-    return false;
+// A chicken crate past its wait (falling, or opening): team players spread
+// over the chicken points to meet it.
+bool ChickenDropLanding(engine::GameObject& drop) {
+    const DropBox* crate = drop.GetComponent<DropBox>();
+    return crate && crate->GetStatus() != DropBox::DROPBOX_STATUS::WAIT;
 }
 
 engine::GameObject* ObjectOf(RegenPoint* point) {

@@ -3,7 +3,8 @@
 // otherwise wanders between waypoints chosen by its kind (an assassin
 // between hiding points, a stoker after the top player, everyone else
 // between spawn points), lingering a while at each. A team player heads
-// for the chicken instead, looking again every 10 seconds.
+// for the chicken instead, or for the chicken points while a chicken crate
+// falls, looking again every 10 seconds.
 //
 // Always answers true: healing, lingering or wandering. In battle it does
 // nothing.

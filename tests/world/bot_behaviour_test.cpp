@@ -9,10 +9,12 @@
 #include "foundation/data/data_manager.h"
 #include "foundation/data/records/weapon_data.h"
 #include "match/match_protocol.h"
+#include "platform/core/time.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "tests/world/bot_match.h"
 #include "world/behavior_tree_ai.h"
 #include "world/chicken_run.h"
+#include "world/drop_box.h"
 #include "world/find_item_box.h"
 #include "world/item_box.h"
 #include "world/move_ai.h"
@@ -319,6 +321,36 @@ TEST(BotChicken, ATeamPlayerPicksUpTheChickenAndKeepsToOneZoneOfItsTeam) {
     one.In(0, [&] {
         EXPECT_FALSE(bot->IsLive());
         EXPECT_FALSE(bot->HaveChicken());
+    });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BotChicken, ATeamPlayerMeetsAFallingChickenCrateAtTheChickenPointsNotAWaitingOne) {
+    BotMatch one({.clients = 1, .mode = PLAY_MODE::TEAM_POINT, .map = "arena"});
+    one.SpawnBot(0, {-34, 0, 7}, kBot, kAce, 10.0, 0, 1);
+    ASSERT_TRUE(one.rig.StepUntil([&] { return one.Bot(0, kBot) && one.Bot(0, kBot)->IsInit(); }));
+    one.In(0, [&] {
+        ObjectManager::CreateChickenBox({20, 0, 20});
+        DropBox* crate = ObjectManager::GetDropBox(DROPBOX_TYPE::CHICKEN)->GetComponent<DropBox>();
+        ASSERT_EQ(crate->GetStatus(), DropBox::DROPBOX_STATUS::WAIT);
+        // A leaf of its own, walked by hand within this frame, so the crate
+        // stays as it is set.
+        AIPlayer* bot = one.Bot(0, kBot);
+        MoveAI leaf(bot, 0.0f);
+        const int frames = static_cast<int>(10.0f / engine::Time::deltaTime()) + 2;
+        auto isChickenPoint = [&] {
+            engine::GameObject* target = leaf.GetTarget();
+            RegenPoint* point = target ? target->GetComponent<RegenPoint>() : nullptr;
+            return point && point->_type == RegenPoint::TYPE::CHICKEN;
+        };
+        for (int i = 0; i < frames; ++i) leaf.Run();
+        EXPECT_FALSE(isChickenPoint());  // still waiting: the bot wanders on
+        crate->SetStatus(DropBox::DROPBOX_STATUS::DROP);
+        for (int i = 0; i < frames; ++i) leaf.Run();
+        EXPECT_TRUE(isChickenPoint());
     });
 }
 
