@@ -21,6 +21,7 @@
 #include "world/battle_player.h"
 #include "world/behavior_tree_ai.h"
 #include "world/item_box.h"
+#include "world/zombie.h"
 
 namespace {
 
@@ -553,6 +554,29 @@ TEST(BotChicken, ATeamPlayerTakesTheChickenBoxAndItsDeliveryScoresOnceOnEveryCli
             EXPECT_EQ(TeamManager::GetTeamScore(TEAM_TYPE::BLUE_TEAM) - before, 300) << i;
         });
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BotFight, TheMastersBotShootsAZombieDeadAndEveryClientCreditsIt) {
+    BotMatch m({.clients = 2});
+    m.SpawnPlayer(0, {-20, 0, 40});  // players far off: the zombie stays the master's
+    m.SpawnPlayer(1, {-24, 0, 40});
+    m.SpawnBot(0, kBotStart, kBot, kHavoc, 10.0);
+    ASSERT_TRUE(m.rig.StepUntil([&] { return m.Bot(1, kBot) && m.Bot(1, kBot)->IsInit(); }));
+    engine::Ref<Zombie> zombie = m.In(0, [&] {
+        engine::GameObject* o = NetworkManager::InstantiateRoomObject(
+            "Prefab/Zombie", kBotStart + glm::vec3(0, 0, 7), glm::quat(1, 0, 0, 0), 0,
+            Zombie::MakeSpawnData(ZOMBIE_TYPE::NORMAL, 1));
+        return engine::Ref<Zombie>(o ? o->GetComponent<Zombie>() : nullptr);
+    });
+    ASSERT_TRUE(zombie);
+    ASSERT_TRUE(m.rig.StepUntil([&] { return m.In(0, [&] { return !zombie->IsLive(); }); }, 900));
+    m.rig.Step(10);
+    for (size_t i : {0, 1})
+        EXPECT_EQ(m.In(i, [&] { return m.Bot(i, kBot)->GetKillZombieCount(); }), 1) << i;
 }
 
 }  // namespace
