@@ -14,7 +14,7 @@ EmbeddedServices::~EmbeddedServices() = default;
 
 std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(
     const std::optional<relay::Endpoint>& relayFlag, const std::optional<std::string>& backendFlag,
-    const std::filesystem::path& dataFolder, std::string* error) {
+    const std::filesystem::path& dataFolder, bool fastFrames, std::string* error) {
     std::unique_ptr<EmbeddedServices> s(new EmbeddedServices());
     // One key for the run: the backend signs relay tickets, the relay checks them.
     ticket::Key key = ticket::RandomKey();
@@ -23,6 +23,8 @@ std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(
     } else {
         relay::EmbeddedOptions options;
         options.key = key;
+        // A minute of play may pass in a second of real time.
+        if (fastFrames) options.limits.maxMessagesPerSecond = 1000000;
         std::string why;
         s->relay_ = relay::EmbeddedServer::Start(options, &why);
         if (!s->relay_) {

@@ -25,11 +25,14 @@ namespace app {
 class EmbeddedServices {
 public:
     // Starts what the flags leave to the process. Null with a reason when a
-    // server could not start.
+    // server could not start. `fastFrames`: the game's frames run ahead of
+    // the real clock (a headless fixed-step run), so the embedded relay,
+    // whose only player is this process, does not count its messages per
+    // second of real time.
     static std::unique_ptr<EmbeddedServices> Start(const std::optional<relay::Endpoint>& relayFlag,
                                                    const std::optional<std::string>& backendFlag,
                                                    const std::filesystem::path& dataFolder,
-                                                   std::string* error);
+                                                   bool fastFrames, std::string* error);
     ~EmbeddedServices();
 
     const services::ServiceEndpoints& endpoints() const { return endpoints_; }

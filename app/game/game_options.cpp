@@ -43,7 +43,10 @@ std::string GameUsage() {
            "  --headless          run without a window (the default without a display)\n"
            "  --screenshot FILE   play in a window and write the last frame drawn to FILE\n"
            "                      as a PNG before quitting\n"
-           "  --autoplay          a scripted player goes from start-up into a match and back\n"
+           "  --autoplay          a scripted player goes from start-up through a match and\n"
+           "                      back to the lobby, then quits\n"
+           "  --paced             headless frames follow the real clock (for several\n"
+           "                      processes sharing one match)\n"
            "  --frames N          stop after N frames (default headless or with --screenshot:\n"
            "                      180, three seconds; in a window: until it is closed)\n"
            "  --seed N            seed of the random generator (default: random, printed)\n"
@@ -91,6 +94,8 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
             r.options.screenshot = std::filesystem::path(*v);
         } else if (flag == "--autoplay" && noValue()) {
             r.options.autoplay = true;
+        } else if (flag == "--paced" && noValue()) {
+            r.options.paced = true;
         } else if (flag == "--frames") {
             auto v = value();
             int64_t n = 0;

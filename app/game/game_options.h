@@ -17,6 +17,8 @@ struct GameOptions {
     // Windowed: the last frame drawn is written here as a PNG before quitting.
     std::optional<std::filesystem::path> screenshot;
     bool autoplay = false;
+    // Headless frames on the real clock at the game's frame rate.
+    bool paced = false;
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     std::optional<std::string> lang;

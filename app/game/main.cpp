@@ -15,6 +15,7 @@
 
 #include "app/game/autoplay.h"
 #include "app/game/embedded_services.h"
+#include "app/game/frame_pacer.h"
 #include "app/game/game_options.h"
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
@@ -57,8 +58,9 @@ int Run(const app::GameOptions& opt) {
     }
 
     engine::EngineConfig config;
-    // Headless: a fixed step, as fast as the CPU allows; a window: the real clock.
-    config.fixedStep = windowed ? 0.0 : 1.0 / 60.0;
+    // Headless: a fixed step, as fast as the CPU allows, unless paced; a
+    // window: the real clock.
+    config.fixedStep = windowed || opt.paced ? 0.0 : 1.0 / 60.0;
     config.seed = opt.seed ? *opt.seed : std::random_device{}();
     config.dataDir = opt.dataDir ? *opt.dataDir : std::filesystem::path(ASHFALLOW_DEFAULT_DATA_DIR);
     config.device.language =
@@ -83,7 +85,7 @@ int Run(const app::GameOptions& opt) {
 
     std::string serviceError;
     auto services = app::EmbeddedServices::Start(opt.relay, opt.backend, config.device.dataFolder,
-                                                 &serviceError);
+                                                 config.fixedStep > 0.0, &serviceError);
     if (!services) {
         fmt::print(stderr, "ashfallow: {}\n", serviceError);
         return 1;
@@ -115,8 +117,11 @@ int Run(const app::GameOptions& opt) {
     }
     RegisterScenes();
     engine::SceneManager::LoadScene(kFirstScene);
-    app::Autoplay autoplay;
+    app::Autoplay autoplay(config.seed);
     if (opt.autoplay) autoplay.Install();
+    // A window paces itself.
+    app::FramePacer pacer;
+    if (opt.paced && !windowed) pacer.Install();
 
     // A window plays until it is closed, unless a frame count or a
     // screenshot ends the run.
@@ -141,7 +146,15 @@ int Run(const app::GameOptions& opt) {
         eng.world().objectCount(), config.seed, engine::LanguageName(config.device.language),
         ep.relay ? ep.relay->ToString() : "none", ep.relayEmbedded ? " (embedded)" : "",
         ep.backendUrl, ep.backendEmbedded ? " (embedded)" : "", windowed ? "windowed" : "headless");
-    return opt.autoplay && autoplay.failed() ? 1 : 0;
+    if (!opt.autoplay) return 0;
+    if (autoplay.finished()) {
+        autoplay.PrintSummary();
+        return 0;
+    }
+    if (autoplay.failed()) return 1;
+    // Cut short by --frames, or the game quit by itself.
+    fmt::print("autoplay: stopped at {}\n", autoplay.stageName());
+    return opt.frames ? 0 : 1;
 }
 
 }  // namespace
