@@ -1,18 +1,24 @@
 #include "app/game/game_options.h"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
+
+#include "app/game/frame_pacer.h"
 
 namespace {
 
 using Outcome = app::ParsedOptions::Outcome;
 
 TEST(GameOptions, ParsesEveryFlag) {
-    auto r = app::ParseGameOptions({"--headless", "--autoplay", "--frames", "10", "--seed=7",
-                                    "--lang", "ko", "--data-dir", "d", "--save-dir", "s", "--relay",
-                                    "127.0.0.1:5055", "--backend", "http://127.0.0.1:8080"});
+    auto r =
+        app::ParseGameOptions({"--headless", "--autoplay", "--paced", "--frames", "10", "--seed=7",
+                               "--lang", "ko", "--data-dir", "d", "--save-dir", "s", "--relay",
+                               "127.0.0.1:5055", "--backend", "http://127.0.0.1:8080"});
     ASSERT_EQ(r.outcome, Outcome::Run) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.autoplay);
+    EXPECT_TRUE(r.options.paced);
     EXPECT_EQ(r.options.frames, 10);
     EXPECT_EQ(r.options.seed, 7u);
     EXPECT_EQ(r.options.lang, "ko");
@@ -42,6 +48,7 @@ TEST(GameOptions, RejectsUnknownFlagsAndBadValues) {
         {"--backend", "ftp://x"},
         {"--lang", ""},
         {"--headless=yes"},
+        {"--paced=1"},
         {"--screenshot"},
         {"--window=1"},
         {"--headless", "--window"},
@@ -76,3 +83,25 @@ TEST(GameOptions, AWindowIsAskedForRefusedOrDecidedByTheDisplay) {
 }
 
 }  // namespace
+
+// A paced frame waits for its slot; one that ran late is not followed by a
+// rush of frames to catch up.
+TEST(FramePacer, NextFrameKeepsTheRateWithoutCatchingUp) {
+    using Clock = app::FramePacer::Clock;
+    using std::chrono::milliseconds;
+    const Clock::time_point t0{};
+    struct Case {
+        milliseconds now;
+        int fps;
+        milliseconds due;
+    } cases[] = {
+        {milliseconds(5), 50, milliseconds(20)},   // early: waits for its slot
+        {milliseconds(35), 50, milliseconds(35)},  // late: starts again now
+        {milliseconds(0), 0, milliseconds(16)},    // no rate set: 60 a second
+        {milliseconds(0), -1, milliseconds(16)},
+    };
+    for (const Case& c : cases) {
+        const auto due = app::FramePacer::NextFrame(t0, t0 + c.now, c.fps) - t0;
+        EXPECT_EQ(std::chrono::duration_cast<milliseconds>(due), c.due) << c.fps;
+    }
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ashfallow --autoplay on a fresh save folder goes from the logo through a
-# new game into the lobby and exits 0; a second run on the same folder logs
-# in without the first-run menu and reaches the lobby again.
+# new game, the lobby and a time-limit match to the result screen, back to
+# the lobby and out, exits 0 and prints its summary; a second run on the
+# same folder logs in without the first-run menu and continues the profile.
 set -u
 game=$1
 work=$(mktemp -d)
@@ -9,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 
 run() {  # label
     local out rc
-    out=$(timeout 120 "$game" --headless --autoplay --seed 1 --lang en --save-dir "$work/save" 2>"$work/$1.err")
+    out=$(timeout 240 "$game" --headless --autoplay --seed 1 --lang en --save-dir "$work/save" 2>"$work/$1.err")
     rc=$?
     if [ $rc -ne 0 ]; then
         echo "FAIL: $1: exit status $rc"; echo "$out"; tail -20 "$work/$1.err"; exit 1
@@ -18,14 +19,25 @@ run() {  # label
 }
 
 first=$(run first) || { echo "$first"; exit 1; }
-for line in "autoplay: first-run menu: new game" "autoplay: lobby entered" "scene LobbyScene"; do
+stages=("autoplay: lobby entered" "autoplay: mode choice: TIMELIMIT" "autoplay: match: room"
+        "autoplay: result screen" "autoplay: back in the lobby" "autoplay: quit"
+        "autoplay: summary: mode TIMELIMIT" "scene LobbyScene")
+for line in "autoplay: first-run menu: new game" "${stages[@]}"; do
     grep -q -- "$line" <<<"$first" || { echo "FAIL: first run: no '$line'"; echo "$first"; exit 1; }
 done
+grep -q "play count 1," <<<"$first" || { echo "FAIL: first run: play count not 1"; echo "$first"; exit 1; }
 [ -f "$work/save/save_info.dat" ] || { echo "FAIL: no login file"; exit 1; }
 [ -f "$work/save/save_v1.dat" ] || { echo "FAIL: no profile"; exit 1; }
 
 second=$(run second) || { echo "$second"; exit 1; }
-grep -q "autoplay: lobby entered" <<<"$second" || { echo "FAIL: second run: no lobby"; echo "$second"; exit 1; }
+for line in "${stages[@]}"; do
+    grep -q -- "$line" <<<"$second" || { echo "FAIL: second run: no '$line'"; echo "$second"; exit 1; }
+done
+grep -q "play count 2," <<<"$second" || { echo "FAIL: second run: play count not 2"; echo "$second"; exit 1; }
+# The second run starts from the league points the first one ended with.
+after=$(grep -o 'league points [0-9]* -> [0-9]*' <<<"$first" | awk '{print $5}')
+before=$(grep -o 'league points [0-9]* -> [0-9]*' <<<"$second" | awk '{print $3}')
+[ -n "$after" ] && [ "$after" = "$before" ] || { echo "FAIL: league points $after then $before"; exit 1; }
 if grep -q "first-run menu" <<<"$second"; then
     echo "FAIL: second run showed the first-run menu"; echo "$second"; exit 1
 fi
@@ -41,4 +53,4 @@ fi
 if grep -q "start-up: session upload" "$work/second.err"; then :; else
     echo "FAIL: the second run did not upload its session"; tail -30 "$work/second.err"; exit 1
 fi
-echo "autoplay start-up: 2 runs passed"
+echo "autoplay: 2 runs passed"
