@@ -320,10 +320,11 @@ void Autoplay::PrintSummary() const {
                       (UserManager::GetZombieKillCount() - before_.zombieKills);
     fmt::print(
         "autoplay: summary: mode {}, frames {}, kills {}, deaths {}, coins earned {}, league "
-        "points {} -> {}, play count {}, shots held {} frames, items used {}\n",
+        "points {} -> {}, play count {}, shots held {} frames, grenades {}, items used {}\n",
         mode_, engine::Time::frameCount(), kills, pilot_.deaths(),
         UserManager::GetFood() - before_.coins, before_.exp, UserManager::GetExp(MAIN_MODE::SOLO),
-        UserManager::GetPlayCount(), pilot_.shotsHeld(), pilot_.itemsUsed());
+        UserManager::GetPlayCount(), pilot_.shotsHeld(), pilot_.grenadesThrown(),
+        pilot_.itemsUsed());
     std::fflush(stdout);
 }
 

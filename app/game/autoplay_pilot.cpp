@@ -17,7 +17,10 @@
 #include "match/object_manager.h"
 #include "match/play_manager.h"
 #include "platform/core/time.h"
+#include "platform/ui/camera.h"
+#include "platform/ui/input.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/turn_pad.h"
 #include "world/ai_player.h"
 #include "world/item_box.h"
@@ -35,6 +38,9 @@ constexpr float kBoxRange = 40.0f;
 constexpr float kFireCone = 12.0f;
 // Pixels a turning finger moves in one frame at most.
 constexpr float kMaxDrag = 30.0f;
+// Distances a grenade is thrown at.
+constexpr float kThrowMin = 8.0f;
+constexpr float kThrowMax = 20.0f;
 
 float Yaw(const glm::vec3& v) {
     return glm::degrees(std::atan2(v.x, v.z));
@@ -114,8 +120,7 @@ void MatchPilot::Frame() {
     if (dead && !wasDead_ && !PlayManager::IsGameOver()) ++deaths_;
     wasDead_ = dead;
     const bool playable = me && !dead && me->IsContol() && me->gameObject()->activeInHierarchy() &&
-                          pad && pad->gameObject()->activeInHierarchy() &&
-                          touch::CentreOf(PadUI::GetControllerUI());
+                          pad && pad->gameObject()->activeInHierarchy();
     if (!playable) {
         Release();
         return;
@@ -123,8 +128,13 @@ void MatchPilot::Frame() {
     const glm::vec3 position = me->transform()->position();
     const glm::vec3 forward = me->transform()->forward();
     const Unit* enemy = NearestEnemy(*me, kEngageRange);
-    const ItemBox* box = enemy ? nullptr : NearestBox(position, kBoxRange);
     glm::vec3 enemyAt = enemy ? enemy->transform()->position() : glm::vec3(0.0f);
+    if (Throw(enemy ? &enemyAt : nullptr)) return;
+    if (!touch::CentreOf(PadUI::GetControllerUI())) {
+        Release();
+        return;
+    }
+    const ItemBox* box = enemy ? nullptr : NearestBox(position, kBoxRange);
     glm::vec3 boxAt = box ? box->transform()->position() : glm::vec3(0.0f);
     Steer(position, forward, enemy ? &enemyAt : nullptr, box ? &boxAt : nullptr);
     UseItems();
@@ -212,6 +222,44 @@ void MatchPilot::Turn(float degrees, bool armed) {
         return;
     }
     turn_.MoveTo(next);
+}
+
+bool MatchPilot::Throw(const glm::vec3* enemy) {
+    Player* me = ObjectManager::GetPlayer();
+    const float now = engine::Time::time();
+    if (me->GetBombReady()) {
+        // Aiming: one tap on the enemy where the screen shows it throws there;
+        // when none is in sight, or the throw did not come, the bomb button
+        // takes the aim back.
+        Release();
+        if (aimTapped_) {
+            IngameUI* hud = IngameUI::Current();
+            if (now > aimSince_ + 1.0f && hud) touch::Tap(hud->_bombOff.get(), kTapFinger);
+            return true;
+        }
+        engine::Camera* camera = engine::Camera::main();
+        const glm::vec3 screen =
+            camera && enemy ? camera->WorldToScreenPoint(*enemy) : glm::vec3(-1.0f);
+        if (screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
+            screen.x < static_cast<float>(engine::Screen::width()) &&
+            screen.y < static_cast<float>(engine::Screen::height())) {
+            engine::Input::InjectTap(glm::vec2(screen), kTapFinger);
+            ++grenades_;
+        }
+        aimTapped_ = true;
+        aimSince_ = now;
+        nextThrow_ = now + 5.0f;
+        return true;
+    }
+    aimTapped_ = false;
+    if (!enemy || now < nextThrow_ || me->GetInventory(INVENTORY::BOMB) <= 0) return false;
+    const float d = glm::distance(*enemy, me->transform()->position());
+    IngameUI* hud = IngameUI::Current();
+    if (d < kThrowMin || d > kThrowMax || !hud || hud->IsItemCasting()) return false;
+    if (!touch::Tap(hud->_bombOn.get(), kTapFinger)) return false;
+    nextThrow_ = now + 1.0f;  // the aim shows next frame
+    Release();
+    return true;
 }
 
 void MatchPilot::UseItems() {

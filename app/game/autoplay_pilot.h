@@ -5,8 +5,10 @@
 // move stick walks towards the nearest box or roams and backs away from an
 // enemy that comes too close, a finger on the turn pad turns towards the
 // nearest enemy and, once the aim is close, is held on the shot button so
-// the automatic mode fires; a wounded character taps its heal, bandage or
-// drink button. Nothing is set on the character directly.
+// the automatic mode fires; with a grenade held and an enemy at throwing
+// range it taps the bomb button and then the enemy on the screen; a wounded
+// character taps its heal, bandage or drink button. Nothing is set on the
+// character directly.
 
 #include <cstdint>
 #include <random>
@@ -31,12 +33,15 @@ public:
     int deaths() const { return deaths_; }
     int shotsHeld() const { return armedFrames_; }
     int itemsUsed() const { return itemsUsed_; }
+    int grenadesThrown() const { return grenades_; }
 
 private:
     void Steer(const glm::vec3& position, const glm::vec3& forward, const glm::vec3* enemy,
                const glm::vec3* box);
     void Turn(float degrees, bool armed);
     void UseItems();
+    // Whether a grenade throw is under way (the pad is hidden meanwhile).
+    bool Throw(const glm::vec3* enemy);
     float Draw(float low, float high);
 
     std::mt19937_64 random_;
@@ -48,6 +53,10 @@ private:
     int deaths_ = 0;
     int armedFrames_ = 0;
     int itemsUsed_ = 0;
+    int grenades_ = 0;
+    float nextThrow_ = 0.0f;
+    bool aimTapped_ = false;
+    float aimSince_ = 0.0f;
     float roamYaw_ = 0.0f;
     float nextRoam_ = 0.0f;
     float nextItem_ = 0.0f;
