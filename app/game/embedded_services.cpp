@@ -23,6 +23,9 @@ std::unique_ptr<EmbeddedServices> EmbeddedServices::Start(
     } else {
         relay::EmbeddedOptions options;
         options.key = key;
+        // The game always meets the relay with its backend ticket; a
+        // connection without one is nobody the game knows.
+        options.allowGuests = false;
         // A minute of play may pass in a second of real time.
         if (fastFrames) options.limits.maxMessagesPerSecond = 1000000;
         std::string why;
