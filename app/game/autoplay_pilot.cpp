@@ -17,6 +17,9 @@
 #include "match/object_manager.h"
 #include "match/play_manager.h"
 #include "platform/core/time.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/raycast_hit.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/input.h"
 #include "platform/ui/rect_transform.h"
@@ -93,6 +96,18 @@ const ItemBox* NearestBox(const glm::vec3& at, float range) {
         }
     }
     return best;
+}
+
+// Whether the ground a few steps along the heading is water.
+bool WaterAhead(const glm::vec3& at, float yawDegrees) {
+    const float yaw = glm::radians(yawDegrees);
+    const glm::vec3 ahead = at + 3.0f * glm::vec3(std::sin(yaw), 0.0f, std::cos(yaw));
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(ahead + glm::vec3(0.0f, 3.0f, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
+                                  hit))
+        return false;
+    engine::GameObject* o = hit.gameObject();
+    return o && o->layer() == engine::LayerMask::kWater;
 }
 
 // The screen rectangle of an interface object: min and max corners.
@@ -172,6 +187,14 @@ void MatchPilot::Steer(const glm::vec3& position, const glm::vec3& forward, cons
             walk = false;  // stand and shoot
     } else if (box) {
         lookYaw = walkYaw = Yaw(*box - position);
+    }
+
+    // Water ahead drowns: a person turns away from it.
+    if (walk && WaterAhead(position, walkYaw)) {
+        roamYaw_ = walkYaw + 180.0f + Draw(-45.0f, 45.0f);
+        nextRoam_ = now + 4.0f;
+        walkYaw = roamYaw_;
+        if (!enemy) lookYaw = roamYaw_;
     }
 
     // The move stick: the heading relative to where the character faces.

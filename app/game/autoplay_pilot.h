@@ -2,8 +2,8 @@
 // The scripted player's hands in a match. Once a frame it looks at the
 // field as a player sees it (its own character, the zombies, the bots and
 // the other players near it, the item boxes) and works the touch pad: the
-// move stick walks towards the nearest box or roams and backs away from an
-// enemy that comes too close, a finger on the turn pad turns towards the
+// move stick walks towards the nearest box or roams (never into water) and
+// backs away from an enemy that comes too close, a finger on the turn pad turns towards the
 // nearest enemy and, once the aim is close, is held on the shot button so
 // the automatic mode fires; with a grenade held and an enemy at throwing
 // range it taps the bomb button and then the enemy on the screen; a wounded
