@@ -3,14 +3,26 @@
 # new game, the lobby and a time-limit match to the result screen, back to
 # the lobby and out, exits 0 and prints its summary; a second run on the
 # same folder logs in without the first-run menu and continues the profile.
+#
+#   autoplay_test.sh GAME [DATA_DIR SECONDS]
+# With a data folder and seconds, the runs play a copy of that data whose
+# time limit is that short (the sanitizer build is too slow for the shipped
+# ten minutes).
 set -u
 game=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+data_args=()
+if [ $# -ge 3 ]; then
+    cp -r "$2" "$work/data"
+    sed -i -E "s/(<etc name=\"timelimit_time\" val_1=\")[^\"]*/\1$3/" "$work/data/Data/etc.xml"
+    data_args=(--data-dir "$work/data")
+fi
 
 run() {  # label
     local out rc
-    out=$(timeout 240 "$game" --headless --autoplay --seed 1 --lang en --save-dir "$work/save" 2>"$work/$1.err")
+    out=$(timeout 140 "$game" --headless --autoplay --seed 1 --lang en "${data_args[@]}" \
+        --save-dir "$work/save" 2>"$work/$1.err")
     rc=$?
     if [ $rc -ne 0 ]; then
         echo "FAIL: $1: exit status $rc"; echo "$out"; tail -20 "$work/$1.err"; exit 1
