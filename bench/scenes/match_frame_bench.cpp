@@ -2,7 +2,9 @@
 // local player and six other players' copies on each), the master's first
 // wave of 40 zombies and 3 bots with their agents, every client's interface
 // and the effects of their shots. Each client is played by the autoplay
-// pilot (moving, turning, shooting, using items) between its frames.
+// pilot (moving, turning, shooting, using items) between its frames; the
+// pilots shoot players and bots and leave the zombies be, so the zombies
+// stay forty, and the time-limit mode brings the killed back.
 // Reported: the CPU time of one client's own frame, on the master (arg 1)
 // and on a client that is not the master (arg 0); the pilot's work and the
 // other clients' frames are not counted.
@@ -122,9 +124,10 @@ struct Match {
     bool Start() {
         for (size_t i = 0; i < rig.size(); ++i) {
             pilots.push_back(std::make_unique<app::MatchPilot>(100 + i));
+            pilots.back()->SetShootsZombies(false);
             relay::InProcessNetwork* net = &rig.relay();
             rig[i].Do([net] {
-                PlayManager::SetMode(PLAY_MODE::DEFAULT);
+                PlayManager::SetMode(PLAY_MODE::TIMELIMIT);
                 RegisterPlayScenes();
                 RegisterStandIns();
                 engine::SceneManager::RegisterScene("LobbyScene",
