@@ -57,17 +57,24 @@ TEST(MatchPilot, TurnsToAnEnemyBehindItAndShootsItThroughThePad) {
     }));
     ASSERT_GT(glm::dot(w.In(0, [&] { return w.Me(0)->transform()->forward(); }), away), 0.9f);
 
+    // The zombies of the field are left to themselves: B is A's enemy here.
+    pilotA.SetShootsZombies(false);
+    bool facing = false;
+    for (int frame = 0; frame < 1800 && !(facing && pilotA.shotsHeld() > 30); ++frame) {
+        w.In(0, [&] { pilotA.Frame(); });
+        w.rig.Step();
+        facing = glm::dot(w.In(0, [&] { return w.Me(0)->transform()->forward(); }), away) < -0.9f;
+    }
+    EXPECT_TRUE(facing);
+    EXPECT_GT(pilotA.shotsHeld(), 30);
+    // Held on the shot button while facing him, the automatic mode hits.
     bool hurt = false;
-    for (int frame = 0; frame < 1800 && !hurt; ++frame) {
+    for (int frame = 0; frame < 600 && !hurt; ++frame) {
         w.In(0, [&] { pilotA.Frame(); });
         w.rig.Step();
         hurt = w.In(1, [&] { return w.Me(1)->GetHPRate() < 1.0f; });
     }
     EXPECT_TRUE(hurt);
-    EXPECT_GT(pilotA.shotsHeld(), 0);
-    // It faces B now.
-    const glm::vec3 facing = w.In(0, [&] { return w.Me(0)->transform()->forward(); });
-    EXPECT_LT(glm::dot(facing, away), -0.9f);
     w.In(0, [&] { pilotA.Release(); });
 }
 
