@@ -61,7 +61,7 @@ bool Alive(const Unit* u) {
 
 // The nearest living enemy within range: zombies not tamed by us, bots,
 // and other players (not team-mates in the two-team mode).
-const Unit* NearestEnemy(const Player& me, float range, bool zombies) {
+const Unit* NearestEnemy(const Player& me, float range, bool playersOnly) {
     const glm::vec3 at = me.transform()->position();
     const bool teams = PlayManager::GetMode() == PLAY_MODE::TEAM_POINT;
     const int myActor = NetworkManager::GetLocalActor();
@@ -75,13 +75,14 @@ const Unit* NearestEnemy(const Player& me, float range, bool zombies) {
             best = u;
         }
     };
-    if (zombies)
+    if (!playersOnly)
         for (const Zombie* z : ObjectManager::GetZombieList())
             if (z && z->GetTeamID() != myActor) consider(z);
     for (const Player* p : ObjectManager::GetPlayerList())
         if (p && (!teams || p->GetTeamNumber() != me.GetTeamNumber())) consider(p);
-    for (const AIPlayer* ai : ObjectManager::GetAIList())
-        if (ai && (!teams || ai->GetTeamNumber() != me.GetTeamNumber())) consider(ai);
+    if (!playersOnly)
+        for (const AIPlayer* ai : ObjectManager::GetAIList())
+            if (ai && (!teams || ai->GetTeamNumber() != me.GetTeamNumber())) consider(ai);
     return best;
 }
 
@@ -143,7 +144,7 @@ void MatchPilot::Frame() {
     }
     const glm::vec3 position = me->transform()->position();
     const glm::vec3 forward = me->transform()->forward();
-    const Unit* enemy = NearestEnemy(*me, kEngageRange, shootsZombies_);
+    const Unit* enemy = NearestEnemy(*me, kEngageRange, playersOnly_);
     glm::vec3 enemyAt = enemy ? enemy->transform()->position() : glm::vec3(0.0f);
     if (Throw(enemy ? &enemyAt : nullptr)) return;
     if (!touch::CentreOf(PadUI::GetControllerUI())) {

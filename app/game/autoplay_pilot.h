@@ -24,9 +24,9 @@ public:
     // Its own random source, so the driver never changes what the game draws.
     explicit MatchPilot(uint64_t seed) : random_(seed) {}
 
-    // Whether zombies count as enemies (the match-frame benchmark keeps its
-    // zombies alive by leaving them be).
-    void SetShootsZombies(bool on) { shootsZombies_ = on; }
+    // Only other players count as enemies, not zombies or bots (the
+    // match-frame benchmark keeps its zombies and bots so).
+    void SetPlayersOnly(bool on) { playersOnly_ = on; }
 
     // One frame of play; lifts every finger while the character cannot be
     // controlled (dead, waiting to revive, before the countdown ends).
@@ -49,7 +49,7 @@ private:
     float Draw(float low, float high);
 
     std::mt19937_64 random_;
-    bool shootsZombies_ = true;
+    bool playersOnly_ = false;
     touch::Finger stick_{1};
     touch::Finger turn_{2};
     static constexpr int kTapFinger = 3;

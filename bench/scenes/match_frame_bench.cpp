@@ -3,8 +3,9 @@
 // wave of 40 zombies and 3 bots with their agents, every client's interface
 // and the effects of their shots. Each client is played by the autoplay
 // pilot (moving, turning, shooting, using items) between its frames; the
-// pilots shoot players and bots and leave the zombies be, so the zombies
-// stay forty, and the time-limit mode brings the killed back.
+// pilots shoot only at one another and leave the zombies and bots be, so
+// the wave stays (the bots still hunt zombies, and the master sends more),
+// and the time-limit mode brings killed players back.
 // Reported: the CPU time of one client's own frame, on the master (arg 1)
 // and on a client that is not the master (arg 0); the pilot's work and the
 // other clients' frames are not counted.
@@ -124,7 +125,7 @@ struct Match {
     bool Start() {
         for (size_t i = 0; i < rig.size(); ++i) {
             pilots.push_back(std::make_unique<app::MatchPilot>(100 + i));
-            pilots.back()->SetShootsZombies(false);
+            pilots.back()->SetPlayersOnly(true);
             relay::InProcessNetwork* net = &rig.relay();
             rig[i].Do([net] {
                 PlayManager::SetMode(PLAY_MODE::TIMELIMIT);
@@ -181,6 +182,12 @@ void BM_MatchFrame(benchmark::State& state) {
         state.SkipWithError("the timed client is not what it should be");
         return;
     }
+    // The field when the measured play begins, and (below) when it ends.
+    match->rig[timed].Do([&] {
+        state.counters["zombies_start"] =
+            static_cast<double>(ObjectManager::GetZombieList().size());
+        state.counters["bots_start"] = static_cast<double>(ObjectManager::GetAIList().size());
+    });
     for (auto _ : state) state.SetIterationTime(match->Round(timed));
 
     match->rig[timed].Do([&] {

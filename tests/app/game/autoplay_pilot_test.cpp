@@ -57,8 +57,9 @@ TEST(MatchPilot, TurnsToAnEnemyBehindItAndShootsItThroughThePad) {
     }));
     ASSERT_GT(glm::dot(w.In(0, [&] { return w.Me(0)->transform()->forward(); }), away), 0.9f);
 
-    // The zombies of the field are left to themselves: B is A's enemy here.
-    pilotA.SetShootsZombies(false);
+    // The zombies and bots of the field are left to themselves: B is A's
+    // enemy here.
+    pilotA.SetPlayersOnly(true);
     bool facing = false;
     for (int frame = 0; frame < 1800 && !(facing && pilotA.shotsHeld() > 30); ++frame) {
         w.In(0, [&] { pilotA.Frame(); });
