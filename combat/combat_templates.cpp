@@ -10,6 +10,7 @@
 #include "combat/main_camera.h"
 #include "combat/player.h"
 #include "combat/rig_animator_definitions.h"
+#include "combat/template_parts.h"
 #include "foundation/data/data_manager.h"
 #include "foundation/util/event_receiver.h"
 #include "hud/hp_bar_ui.h"
@@ -34,21 +35,8 @@ namespace {
 
 using engine::GameObject;
 
-GameObject* Child(GameObject& parent, const std::string& name, const glm::vec3& at = glm::vec3(0)) {
-    GameObject* o = GameObject::Create(name, parent.transform());
-    o->transform()->SetLocalPosition(at);
-    return o;
-}
-
-engine::Body* Shape(GameObject& o, engine::Body::Shape shape, const glm::vec3& size,
-                    engine::RenderKind kind, const glm::vec3& center = glm::vec3(0)) {
-    auto* body = o.AddComponent<engine::Body>();
-    body->SetShape(shape);
-    body->SetSize(size);
-    body->SetCenter(center);
-    body->SetKind(kind);
-    return body;
-}
+using templateparts::Child;
+using templateparts::Shape;
 
 // A ground shadow: a flat disc at the feet.
 GameObject* ShadowDisc(GameObject& root, const std::string& name, const glm::vec4& colour) {

@@ -6,6 +6,7 @@
 
 #include "combat/character_animation.h"
 #include "combat/character_animator_definition.h"
+#include "combat/template_parts.h"
 #include "foundation/data/data_manager.h"
 #include "foundation/data/records/item_data.h"
 #include "foundation/data/records/zombie_data.h"
@@ -35,21 +36,8 @@ namespace {
 
 using engine::GameObject;
 
-GameObject* Child(GameObject& parent, const std::string& name, const glm::vec3& at = glm::vec3(0)) {
-    GameObject* o = GameObject::Create(name, parent.transform());
-    o->transform()->SetLocalPosition(at);
-    return o;
-}
-
-engine::Body* Shape(GameObject& o, engine::Body::Shape shape, const glm::vec3& size,
-                    engine::RenderKind kind, const glm::vec3& center = glm::vec3(0)) {
-    auto* body = o.AddComponent<engine::Body>();
-    body->SetShape(shape);
-    body->SetSize(size);
-    body->SetCenter(center);
-    body->SetKind(kind);
-    return body;
-}
+using templateparts::Child;
+using templateparts::Shape;
 
 // A zombie: its view, agent, hit capsule, sound, animation driver, shadow
 // and HP bar around the zombie component `add` makes. The body comes at
