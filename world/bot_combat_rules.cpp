@@ -14,7 +14,9 @@ float BotCombatRules::FindTime(int level) {
 
 BotCombatRules::Band BotCombatRules::DistanceBand(float distanceSq, float weaponDistance,
                                                   bool targetIsZombie) {
-    const float reach = weaponDistance + (targetIsZombie ? ZOMBIE_REACH : 0.0f);
+    // The correction shortens the reach down to nothing, never past it: a
+    // negative reach would come back longer once squared.
+    const float reach = std::max(weaponDistance + (targetIsZombie ? ZOMBIE_REACH : 0.0f), 0.0f);
     const float reachSq = reach * reach;
     if (distanceSq > reachSq + CHASE_MARGIN) return Band::DROP;
     if (distanceSq > reachSq && distanceSq < reachSq + CHASE_MARGIN) return Band::CHASE;

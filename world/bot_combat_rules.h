@@ -22,7 +22,8 @@ public:
     // An idle assassin notices anything this near, in any direction and
     // through walls (metres, compared squared).
     static constexpr float ASSASSIN_RANGE = 15.0f;
-    // Reach correction against zombies: bots close in further on them.
+    // Reach correction against zombies: bots close in further on them. It
+    // shortens a reach to 0 at the least.
     static constexpr float ZOMBIE_REACH = -2.5f;
     // Squared metres past the reach within which a target is chased; beyond
     // them it is given up.

@@ -46,6 +46,35 @@ TEST(BotCombatRules, DistanceBands) {
             << c.metres << " m, reach " << c.reach << (c.zombie ? " zombie" : "");
 }
 
+// The zombie correction only shortens the reach: a weapon of under 2.5 m
+// (the chicken's 0, a zombie hand's 1.6) has no reach left against a
+// zombie, rather than one that grows as the weapon gets shorter.
+TEST(BotCombatRules, TheZombieCorrectionNeverLengthensAShortReach) {
+    const struct {
+        float metres;
+        float reach;
+        bool zombie;
+        Band band;
+    } cases[] = {
+        {1.5f, 0, true, Band::CHASE},  // not point blank: nothing to hit with
+        {2.4f, 0, true, Band::CHASE},
+        {7.2f, 0, true, Band::DROP},  // 51.84 > 0 + 50
+        {7.0f, 0, true, Band::CHASE},
+        {1.0f, 1.6f, true, Band::CHASE},
+        {7.2f, 1.6f, true, Band::DROP},
+        {0.0f, 2.5f, true, Band::ATTACK},  // no reach, but standing on it
+        {3.0f, 2.5f, true, Band::CHASE},
+        {0.4f, 3.0f, true, Band::ATTACK},  // a 0.5 m reach, unchanged
+        {1.0f, 3.0f, true, Band::CHASE},
+        // Players get no correction at all.
+        {1.5f, 0, false, Band::CHASE},
+        {1.5f, 1.6f, false, Band::ATTACK},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BotCombatRules::DistanceBand(c.metres * c.metres, c.reach, c.zombie), c.band)
+            << c.metres << " m, reach " << c.reach << (c.zombie ? " zombie" : "");
+}
+
 glm::vec3 AtYaw(float degrees) {
     const float r = glm::radians(degrees);
     return {std::sin(r), 0.0f, std::cos(r)};
