@@ -38,12 +38,9 @@ ChickenZone* ChickenZone::Build(engine::GameObject& zone, int team) {
 }
 
 void ChickenZone::Update() {
-    Player* local = _player.get();
-    if (!local) {
-        _player = ObjectManager::GetPlayer();
-        return;
-    }
-    Check(*local);
+    if (!_player) _player = ObjectManager::GetPlayer();
+    if (Player* local = _player.get()) Check(*local);
+    // The master drives the bots, whether or not it has a player of its own.
     if (!NetworkManager::IsMasterClient()) return;
     for (AIPlayer* ai : ObjectManager::GetAIList())
         if (ai) Check(*ai);

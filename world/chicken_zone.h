@@ -5,7 +5,7 @@
 // carrier's view; the receiver takes the chicken from the carrier and
 // credits him and his team, which ends the condition, so a delivery is
 // announced once. Each client checks its own player; the master also the
-// bots.
+// bots, with or without a player of its own.
 
 #include "combat/player.h"
 #include "platform/core/component.h"

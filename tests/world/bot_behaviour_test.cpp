@@ -354,4 +354,39 @@ TEST(BotChicken, ATeamPlayerMeetsAFallingChickenCrateAtTheChickenPointsNotAWaiti
     });
 }
 
+// The master runs the bots whether or not it plays itself: a bot's delivery
+// is checked there even with no player of its own, and scores once on
+// every client.
+TEST(BotChicken, ABotDeliversTheChickenOnAMasterWithNoPlayerOfItsOwn) {
+    const glm::vec3 home{-30, 0, 20};
+    BotMatch m(
+        {.clients = 2, .mode = PLAY_MODE::TEAM_POINT, .map = "arena", .chickenZones = {{1, home}}});
+    m.SpawnPlayer(1, {20, 0, -20});  // the other client plays
+    m.SpawnBot(0, home + glm::vec3(1, 0, 0), kBot, kAce, 10.0, 0, 1);
+    ASSERT_TRUE(m.rig.StepUntil([&] {
+        return m.rig.InEach([&] { return ObjectManager::FindAIPlayer(kBot) != nullptr; }) &&
+               m.Bot(0, kBot)->IsInit();
+    }));
+    ASSERT_EQ(m.In(0, [] { return ObjectManager::GetPlayer(); }), nullptr);
+    const auto score = [&](size_t i) {
+        return m.In(i, [] { return TeamManager::GetTeamScore(TEAM_TYPE::BLUE_TEAM); });
+    };
+    const int before[] = {score(0), score(1)};
+    m.In(0, [&] {
+        const WeaponData* chicken = DataManager::GetWeaponData("Chicken");
+        ASSERT_NE(chicken, nullptr);
+        m.Bot(0, kBot)->PickupWeapon(chicken, chicken->_bulletNum);
+    });
+    ASSERT_TRUE(m.rig.StepUntil([&] { return m.Bot(0, kBot)->GetCarryCount() == 1; }, 120));
+    m.rig.Step(30);
+    for (size_t i : {0, 1}) {
+        m.In(i, [&] {
+            AIPlayer* bot = ObjectManager::FindAIPlayer(kBot);
+            EXPECT_FALSE(bot->HaveChicken()) << i;
+            EXPECT_EQ(bot->GetCarryCount(), 1) << i;
+        });
+        EXPECT_EQ(score(i) - before[i], 300) << i;
+    }
+}
+
 }  // namespace
