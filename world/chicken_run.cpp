@@ -31,7 +31,7 @@ bool ChickenRun::FindChicken() {
     if (!BotBoxRemoval::Available(box)) return true;
     const glm::vec3 d = box->transform()->position() - bot->transform()->position();
     if (glm::dot(d, d) >= BotWanderRules::TAKE_RANGE) return true;
-    BotBoxRemoval::Remove(*box);
+    if (!box->TakeForBot(bot->GetID())) return true;
     if (const WeaponData* chicken = DataManager::GetWeaponData("Chicken"))
         bot->PickupWeapon(chicken, chicken->_bulletNum);
     return true;

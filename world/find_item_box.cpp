@@ -62,21 +62,23 @@ void FindItemBox::MoveItem() {
 
 void FindItemBox::Take(ItemBox& box) {
     AIPlayer* bot = _player.get();
+    _targetItem.reset();
     const BotWanderRules::BoxGain gain = BotWanderRules::Gain(box.GetItemType());
-    NetworkView* view = box.GetComponent<NetworkView>();
-    if (gain.weapon != WEAPON_DETAIL::NONE) {
-        if (const WeaponData* weapon = bot->TypeToWeaponData(gain.weapon)) {
-            _count = weapon->_bulletNum;
-            if (view) {
-                const relay::ValueArray& data = view->GetInstantiationData();
-                if (!data.empty() && data[0].IsInt()) _count = data[0].AsInt();
-            }
-            bot->PickupWeapon(weapon, _count);
+    const WeaponData* weapon =
+        gain.weapon != WEAPON_DETAIL::NONE ? bot->TypeToWeaponData(gain.weapon) : nullptr;
+    if (weapon) {
+        _count = weapon->_bulletNum;
+        if (NetworkView* view = box.GetComponent<NetworkView>()) {
+            const relay::ValueArray& data = view->GetInstantiationData();
+            if (!data.empty() && data[0].IsInt()) _count = data[0].AsInt();
         }
-    } else if (gain.item) {
+    }
+    // Someone else was granted it first: the bot gets nothing.
+    if (!box.TakeForBot(bot->GetID())) return;
+    if (weapon) {
+        bot->PickupWeapon(weapon, _count);
+    } else if (gain.weapon == WEAPON_DETAIL::NONE && gain.item) {
         bot->AddInventory(*gain.item, 1);
         if (gain.restat) bot->ResetPlayerStats();
     }
-    _targetItem.reset();
-    BotBoxRemoval::Remove(box);
 }

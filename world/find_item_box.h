@@ -24,7 +24,8 @@ public:
     ItemBox* GetTarget() const { return _targetItem.get(); }
 
 private:
-    // Gives the bot what the box holds and has the master remove it.
+    // Takes the box for the bot and, unless it was granted to someone else,
+    // gives the bot what it holds.
     void Take(ItemBox& box);
 
     engine::Ref<AIPlayer> _player;

@@ -137,6 +137,21 @@ void ItemBox::PickUp() {
     RequestDestroy();
 }
 
+bool ItemBox::TakeForBot(int botId) {
+    NetworkView* view = _view.get();
+    const bool shared = view && view->IsBound();
+    // Bots run on the master, which alone grants the room's boxes.
+    if (shared && !NetworkManager::IsMasterClient()) return false;
+    if (IsBeingDestroyed() || _isFirst || _claim.Granted()) return false;
+    _claim.Grant(botId);
+    // Hidden at once, so no one here takes it again before it is gone.
+    gameObject()->SetActive(false);
+    if (shared && !_destroyRequested) _destroyRequested = NetworkManager::Destroy(view);
+    // Outside a room nobody else holds a copy.
+    if (!_destroyRequested) engine::Destroy(gameObject());
+    return true;
+}
+
 void ItemBox::RequestDestroy() {
     if (NetworkView* view = _view.get()) view->RPC(rpc::DestroyItemBox, relay::RpcTarget::Master());
 }

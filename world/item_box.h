@@ -47,6 +47,12 @@ public:
     bool AutoPickUp() const;
     // The local player takes the box (the pick-up cell calls this too).
     void PickUp();
+    // The master's bot `botId` takes the box. The box is granted to it
+    // unless it was granted to anyone already, or this client's own player
+    // has asked for it; then it is hidden and removed over the network, and
+    // the bot applies what it gives. False when refused: the bot gets
+    // nothing.
+    bool TakeForBot(int botId);
     // This client has taken the box and waits for it to go.
     bool IsTaken() const { return _isFirst; }
     // The master granted the box to this client and its effect was applied.
