@@ -17,6 +17,7 @@ class NetworkView;
 struct NetworkLink {
     std::unique_ptr<relay::Client> client;
     NetworkManager::TransportFactory transportFactory;
+    relay::Client::Clock clock;  // unset: the steady clock
     NetworkManager::CredentialsProvider credentials;
     NetworkManager::TicketSource ticketSource;
     bool awaitingTicket = false;  // a connect waits for its ticket

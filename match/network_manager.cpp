@@ -79,7 +79,9 @@ relay::Client* NetworkManager::EnsureClient() {
     std::unique_ptr<relay::ClientTransport> transport = link.transportFactory
                                                             ? link.transportFactory(settings)
                                                             : relay::MakeEnetTransport(settings);
-    link.client = std::make_unique<relay::Client>(settings, std::move(transport));
+    link.client = std::make_unique<relay::Client>(
+        settings, std::move(transport),
+        link.clock ? link.clock : relay::Client::Clock(relay::Client::SteadyMs));
     link.client->AddListener(self);
     return link.client.get();
 }
@@ -98,6 +100,10 @@ void NetworkManager::SetCredentialsProvider(CredentialsProvider provider) {
 
 void NetworkManager::SetTransportFactory(TransportFactory factory) {
     L().transportFactory = std::move(factory);
+}
+
+void NetworkManager::SetClock(relay::Client::Clock clock) {
+    L().clock = std::move(clock);
 }
 
 // ---------------------------------------------------------------- connection

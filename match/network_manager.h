@@ -203,6 +203,10 @@ public:
     using TransportFactory =
         std::function<std::unique_ptr<relay::ClientTransport>(const relay::ClientSettings&)>;
     static void SetTransportFactory(TransportFactory factory);
+    // The monotonic milliseconds the relay client keeps its heartbeats,
+    // silence limits and server time by; unset: the steady clock. Takes
+    // effect for a relay client made after it (the first connect makes one).
+    static void SetClock(relay::Client::Clock clock);
     // The relay client (null before the first connect).
     static relay::Client* GetClient();
     // The settings the client is made with.
