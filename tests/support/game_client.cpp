@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "match/network_manager.h"
@@ -24,6 +25,14 @@ HarnessOptions HarnessFor(const GameClientOptions& options) {
     return h;
 }
 
+// Milliseconds of frame time: frames stepped x step.
+std::function<uint64_t()> FrameClockMs(engine::Engine& e, double step) {
+    return [&e, step] {
+        return static_cast<uint64_t>(
+            std::llround(static_cast<double>(e.timeState().frameCount) * step * 1000.0));
+    };
+}
+
 }  // namespace
 
 GameClient::GameClient(GameClientOptions options, relay::InProcessNetwork* network,
@@ -42,9 +51,12 @@ GameClient::GameClient(GameClientOptions options, relay::InProcessNetwork* netwo
         if (!UserManager::Load()) UserManager::Clear();
         if (!options.nickname.empty()) UserManager::SetNickname(options.nickname);
         NetworkManager::Initialize();
-        if (network)
+        if (network) {
             NetworkManager::SetTransportFactory(
                 [network](const relay::ClientSettings&) { return network->NewTransport(); });
+            NetworkManager::SetClock(options.relayClock ? options.relayClock
+                                                        : FrameClockMs(engine(), options.step));
+        }
     });
 }
 

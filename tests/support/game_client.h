@@ -34,6 +34,11 @@ struct GameClientOptions {
     // Runs in the client's scope once its engine exists, before the game
     // loads: a windowed test opens its window here, as the program does.
     std::function<void()> onEngineStarted = {};
+    // With a relay network: the monotonic milliseconds this client's relay
+    // link keeps time by (heartbeats, silence limits, server time). Unset:
+    // the client's own frame clock, frames stepped x step, never the wall
+    // clock.
+    std::function<uint64_t()> relayClock = {};
 };
 
 class GameClient {

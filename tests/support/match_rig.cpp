@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -36,7 +37,9 @@ MatchRig::MatchRig(MatchRigOptions options) : options_(std::move(options)) {
     config.limits = options_.limits;
     config.seed = options_.seed;
     config.serverTimeStartMs = options_.serverTimeStartMs;
-    network_ = std::make_unique<relay::InProcessNetwork>(config);
+    // Ticket expiry stays on the system's date: the backend signs with it.
+    relay::ServerClock clock{[this] { return NowMs(); }, relay::ServerClock::System().unixSeconds};
+    network_ = std::make_unique<relay::InProcessNetwork>(config, std::move(clock));
     services::ServiceEndpoints endpoints;
     endpoints.relay = relay::Endpoint{"in-process", 1};
     endpoints.backendUrl = backend_->url();
@@ -46,6 +49,7 @@ MatchRig::MatchRig(MatchRigOptions options) : options_(std::move(options)) {
         c.seed = options_.seed + i;
         c.step = options_.step;
         c.nickname = "player" + std::to_string(i + 1);
+        c.relayClock = [this] { return NowMs(); };
         if (options_.onEngineStarted)
             c.onEngineStarted = [this, i] { options_.onEngineStarted(i); };
         clients_.push_back(std::make_unique<GameClient>(c, network_.get(), endpoints));
@@ -95,8 +99,10 @@ void MatchRig::SignIn() {
             if (!c) return false;
         return true;
     };
+    // Frames run meanwhile but the rig's clock stays put, so how long the
+    // backend takes leaves no trace in the match.
     while (!all() && std::chrono::steady_clock::now() < deadline) {
-        Step();
+        StepClients();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (size_t i = 0; i < clients_.size(); ++i) {
@@ -112,8 +118,19 @@ void MatchRig::SignIn() {
 }
 
 void MatchRig::Step(int rounds) {
-    for (int r = 0; r < rounds; ++r)
-        for (auto& c : clients_) c->Step();
+    for (int r = 0; r < rounds; ++r) {
+        ++rounds_;
+        StepClients();
+    }
+}
+
+void MatchRig::StepClients() {
+    for (auto& c : clients_) c->Step();
+}
+
+uint64_t MatchRig::NowMs() const {
+    return static_cast<uint64_t>(
+        std::llround(static_cast<double>(rounds_) * options_.step * 1000.0));
 }
 
 bool MatchRig::StepUntil(const std::function<bool()>& cond, int maxRounds) {

@@ -44,8 +44,8 @@ struct MatchRigOptions {
     // while the rig is being made.
     std::function<void(size_t)> onEngineStarted = {};
 
-    // Room lists pushed at once; a generous silence limit (the clients'
-    // heartbeats follow the real clock, frames do not).
+    // Room lists pushed at once; a silence limit well past any script's
+    // pauses.
     static relay::ServerLimits DefaultLimits();
 };
 
@@ -63,17 +63,23 @@ public:
     // Client i's relay user id from its sign-in; empty without one.
     const std::string& UserIdOf(size_t i) const { return userIds_.at(i); }
 
-    // One frame of every client, in order.
+    // One frame of every client, in order. Each round moves the rig's clock
+    // on by one step; the relay server and every client's relay link keep
+    // time by it (the wall clock plays no part).
     void Step(int rounds = 1);
     // Rounds until cond holds after one; false when maxRounds ran out.
     bool StepUntil(const std::function<bool()>& cond, int maxRounds = 600);
     // Whether pred holds inside every client's scope.
     bool InEach(const std::function<bool()>& pred);
+    // The rig's clock: milliseconds of the rounds stepped so far.
+    uint64_t NowMs() const;
 
 private:
     void SignIn();
+    void StepClients();
 
     MatchRigOptions options_;
+    uint64_t rounds_ = 0;
     TempDir temp_;
     std::unique_ptr<backend::EmbeddedServer> backend_;
     std::unique_ptr<relay::InProcessNetwork> network_;
