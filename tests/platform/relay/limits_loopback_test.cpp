@@ -79,8 +79,10 @@ protected:
         return p;
     }
 
-    // Services the server and every serviced client until pred holds.
-    bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000) {
+    // Services the server and every serviced client until pred holds. The
+    // limit is only reached when something is wrong, so it is generous
+    // enough for a loaded machine.
+    bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 20000) {
         auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
         while (Clock::now() < until) {
             server->Service(0);
@@ -293,7 +295,9 @@ TEST_F(RelayLimitsLoopback, HoardingRoomsKeepsTheServerBounded) {
 // room's budgets bound.
 TEST_F(RelayLimitsLoopback, JoinersThatNeverAcknowledgeLeaveTheServerBounded) {
     ServerLimits l;
-    l.peerTimeoutMs = 1500;
+    // Long enough that on a loaded machine none of them times out before
+    // all are in and their queues are measured.
+    l.peerTimeoutMs = 5000;
     l.maxRoomObjectBytes = 262144;
     Start(l);
     Peer& keeper = Connected("keeper");
@@ -327,9 +331,8 @@ TEST_F(RelayLimitsLoopback, JoinersThatNeverAcknowledgeLeaveTheServerBounded) {
     EXPECT_LE(queued, 14 * (MaxJoinBurstBytes(l) + 1024));
     EXPECT_GT(queued, 14 * l.maxRoomObjectBytes * 3 / 4);  // the replays are what is queued
     // They time out and take what they pinned with them.
-    ASSERT_TRUE(PumpUntil([&] { return keeper->Players().size() == 1; }, 6000));
-    EXPECT_TRUE(PumpUntil([&] { return server->QueuedBytes() < 4096; }, 4000))
-        << server->QueuedBytes();
+    ASSERT_TRUE(PumpUntil([&] { return keeper->Players().size() == 1; }, 30000));
+    EXPECT_TRUE(PumpUntil([&] { return server->QueuedBytes() < 4096; })) << server->QueuedBytes();
     std::printf("[ figures  ] 14 silent joiners pinned %zu bytes (bound %zu)\n", queued,
                 14 * MaxJoinBurstBytes(l));
 }

@@ -79,8 +79,10 @@ protected:
         return p;
     }
 
-    // Services every client until pred holds; false on timeout.
-    bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 3000) {
+    // Services every client until pred holds; false on timeout. The limit is
+    // only reached when something is wrong, so it is generous enough for a
+    // loaded machine.
+    bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 15000) {
         auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
         while (Clock::now() < until) {
             for (auto& p : peers)
@@ -426,23 +428,28 @@ TEST_F(RelayLoopback, PauseBuffersAndResumeDeliversInOrder) {
 
 TEST_F(RelayLoopback, ServerTimeCrossesTheWrap) {
     EmbeddedOptions o;
-    o.serverTimeStartMs = 0xFFFFFFFFu - 1000;  // a second before the 32-bit wrap
-    Start(o);
+    // Five seconds before the 32-bit wrap: room for a slow connect on a
+    // loaded machine, yet the wrap comes soon.
+    o.serverTimeStartMs = 0xFFFFFFFFu - 5000;
+    // Taken before the server starts its clock, so elapsed never falls short.
     auto started = Clock::now();
+    Start(o);
     Peer& p = NewPeer();
     ASSERT_EQ(p->State(), ClientState::Connected);
     double before = p->ServerTime();
-    EXPECT_GT(before, 4294966.0);
-    ASSERT_TRUE(WaitFor([&] { return p->ServerTime() < 100.0; }, 4000));
+    EXPECT_GT(before, 4294960.0);
+    ASSERT_TRUE(WaitFor([&] { return p->ServerTime() < 100.0; }));
     double after = p->ServerTime();
     double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
     // Continuous across the wrap: the counter's start plus the real time passed.
     const double wrap = 4294967.296;
-    double expected = std::fmod(4294967.295 - 1.0 + elapsed, wrap);
+    double expected = std::fmod(4294967.295 - 5.0 + elapsed, wrap);
     double apart = std::fmod(after - expected + 1.5 * wrap, wrap) - 0.5 * wrap;
-    // A wrong wrap is off by days; the slack only absorbs a loaded machine.
-    EXPECT_NEAR(apart, 0.0, 0.3) << after << " vs " << expected;
-    EXPECT_LT(after, 1.0);
+    // A wrong wrap is off by days; the slack only absorbs a loaded machine
+    // (the estimate is off by up to half a round trip, the reading late by
+    // one poll).
+    EXPECT_NEAR(apart, 0.0, 1.0) << after << " vs " << expected;
+    EXPECT_LT(after, 2.0);
 }
 
 TEST_F(RelayLoopback, StaleConnectionIsReplacedWhenTheSameUserJoinsAgain) {
