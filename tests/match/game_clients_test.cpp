@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "match/network_manager.h"
 #include "match/play_manager.h"
 #include "match/team_manager.h"
+#include "platform/relay/in_process_network.h"
 #include "tests/match/client_world.h"
 
 namespace {
@@ -119,6 +122,27 @@ TEST_F(ThreeClients, MeetPassCallsAndHandTheRoomToTheNextMaster) {
     });
     EXPECT_EQ(Bots(C), 4u);
     EXPECT_EQ(Players(C), 2u);
+}
+
+// The relay's time is the rig's: it moves by exactly one step a round on the
+// server and on every client, and a real pause moves it not at all.
+TEST_F(ThreeClients, RelayTimeMovesWithTheRigsRoundsAlone) {
+    for (size_t i = 0; i < 3; ++i) Join(i);
+    ASSERT_TRUE(rig.StepUntil([&] { return joined[0] && joined[1] && joined[2]; }));
+    auto readings = [&] {
+        std::array<uint32_t, 4> r{rig.relay().core().ServerTimeMs()};
+        for (size_t i = 0; i < 3; ++i)
+            r[i + 1] = In(i, [] { return NetworkManager::GetServerTimestamp(); });
+        return r;
+    };
+    const std::array<uint32_t, 4> before = readings();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    rig.Step(0);
+    EXPECT_EQ(readings(), before);
+    rig.Step(40);
+    const std::array<uint32_t, 4> after = readings();
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i] - before[i], 10000u) << "reading " << i;
 }
 
 }  // namespace
