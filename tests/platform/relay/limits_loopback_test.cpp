@@ -308,12 +308,20 @@ TEST_F(RelayLimitsLoopback, JoinersThatNeverAcknowledgeLeaveTheServerBounded) {
     for (const auto& d : FillTo(l.maxRoomPropertiesBytes, 64, l.maxMessageBytes - 4))
         filler->SetRoomProperties(d);
     // The master fills the room with 8 KB objects until the server stops it.
+    // Each batch reaches the room before the next is sent: a filler far ahead
+    // of the server piles megabytes into its link, which a loaded machine may
+    // not drain before the link times out.
     for (int32_t id = 1; id <= 999 && filler->State() == ClientState::InRoom; ++id) {
-        filler->InstantiateRoomObject("P", {}, {1, 0, 0, 0}, 0, SpawnOf(id, 8192).data);
-        if (id % 8 == 0) Pump(5);
+        const NetworkObject* o =
+            filler->InstantiateRoomObject("P", {}, {1, 0, 0, 0}, 0, SpawnOf(id, 8192).data);
+        if (o && id % 8 == 0) {
+            const int32_t view = o->viewId;
+            PumpUntil(
+                [&] { return keeper->FindObject(view) || filler->State() != ClientState::InRoom; });
+        }
     }
     ASSERT_TRUE(PumpUntil([&] { return filler->State() == ClientState::Disconnected; }));
-    EXPECT_TRUE(filler.log.Has("lost: object limit"));
+    EXPECT_TRUE(filler.log.Has("lost: object limit")) << filler.log.lines.back();
     ASSERT_TRUE(PumpUntil([&] { return keeper->IsMaster(); }));
     EXPECT_LE(server->core().Stats().retainedBytes,
               l.maxRoomPropertiesBytes + l.maxRoomObjectBytes + 16 * l.maxPlayerPropertiesBytes);
