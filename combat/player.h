@@ -321,6 +321,11 @@ protected:
     // The spawn's handgun: a handgun-class record named by the spawn data,
     // else the default pistol.
     int SpawnWeaponID() const;
+    // Kill credit shared by players and bots: the killer's team takes this
+    // death's team points, and the client whose player made the kill counts
+    // it (notices, recovery, weapon kills, achievements).
+    void AddTeamPointsToKiller() const;
+    void CountKillByThisClient(Player* local);
 
     PlayerStats _stats;
     TEAM _team = TEAM::ENEMY;

@@ -181,6 +181,40 @@ void Player::UpdateDeath() {
     }
 }
 
+void Player::AddTeamPointsToKiller() const {
+    if (PlayManager::GetMode() != PLAY_MODE::TEAM_POINT) return;
+    const int points = static_cast<int>(_teamPlayerPoint);
+    for (Player* p : ObjectManager::GetPlayerList())
+        if (p && p->GetView() && p->GetView()->GetOwnerID() == _killerID)
+            TeamManager::AddTeamScore(p->GetTeamNumber(), points);
+    for (AIPlayer* ai : ObjectManager::GetAIList())
+        if (ai && ai->GetID() == _killerID) TeamManager::AddTeamScore(ai->GetTeamNumber(), points);
+}
+
+void Player::CountKillByThisClient(Player* local) {
+    NetworkView* mineView = NetworkManager::GetMaster();
+    if (!mineView || _killerID == 0 || _killerID != mineView->GetOwnerID()) return;
+    if (local) {
+        if (local->GetPlayType() == PLAY_TYPE::HUMAN) {
+            MatchReports::KillNotification(local->GetKillPlayerCount());
+        } else if (local->GetPlayType() == PLAY_TYPE::ZOMBIE) {
+            local->SetCurrentHP(local->GetCurrentHP() +
+                                AbilityManager::GetValue(ABILITY::KILL_RECOVERY));
+            MatchReports::ZombieKillNotification(local->GetKillPlayerCount());
+        }
+    }
+    if (_killerWeapon) PlayManager::WeaponKill(_killerWeapon->_detail, 1);
+    MatchReports::MissionKillTop(*this);
+    const bool humanPlay = local && local->GetPlayType() != PLAY_TYPE::ZOMBIE;
+    if (humanPlay) AchievementManager::Add(ACHIEVEMENT_TYPE::PLAYER_KILL, 1);
+    if (PlayManager::GetMode() == PLAY_MODE::TEAM_POINT) {
+        AchievementManager::Add(ACHIEVEMENT_TYPE::TEAM_PLAYER_KILL, 1);
+        if (HaveChicken()) AchievementManager::Add(ACHIEVEMENT_TYPE::CHICKEN_DELIVERY_KILL, 1);
+    } else if (PlayManager::GetMode() == PLAY_MODE::DEFAULT && humanPlay) {
+        AchievementManager::Add(ACHIEVEMENT_TYPE::SINGLE_PLAYER_KILL, 1);
+    }
+}
+
 void Player::CreditDeath() {
     NetworkView* view = GetView();
     if (!IsSuicide() && !_isDrown) {
@@ -193,39 +227,9 @@ void Player::CreditDeath() {
         else if (killer && killer == local && local != this)
             MatchReports::MissionWeaponKill(_killerWeapon->_detail);
 
-        if (PlayManager::GetMode() == PLAY_MODE::TEAM_POINT) {
-            const int points = static_cast<int>(_teamPlayerPoint);
-            for (Player* p : ObjectManager::GetPlayerList())
-                if (p && p->GetView() && p->GetView()->GetOwnerID() == _killerID)
-                    TeamManager::AddTeamScore(p->GetTeamNumber(), points);
-            for (AIPlayer* ai : ObjectManager::GetAIList())
-                if (ai && ai->GetID() == _killerID)
-                    TeamManager::AddTeamScore(ai->GetTeamNumber(), points);
-        }
+        AddTeamPointsToKiller();
 
-        NetworkView* mineView = NetworkManager::GetMaster();
-        if (mineView && _killerID != 0 && _killerID == mineView->GetOwnerID()) {
-            if (local) {
-                if (local->GetPlayType() == PLAY_TYPE::HUMAN) {
-                    MatchReports::KillNotification(local->GetKillPlayerCount());
-                } else if (local->GetPlayType() == PLAY_TYPE::ZOMBIE) {
-                    local->SetCurrentHP(local->GetCurrentHP() +
-                                        AbilityManager::GetValue(ABILITY::KILL_RECOVERY));
-                    MatchReports::ZombieKillNotification(local->GetKillPlayerCount());
-                }
-            }
-            if (_killerWeapon) PlayManager::WeaponKill(_killerWeapon->_detail, 1);
-            MatchReports::MissionKillTop(*this);
-            const bool humanPlay = local && local->GetPlayType() != PLAY_TYPE::ZOMBIE;
-            if (humanPlay) AchievementManager::Add(ACHIEVEMENT_TYPE::PLAYER_KILL, 1);
-            if (PlayManager::GetMode() == PLAY_MODE::TEAM_POINT) {
-                AchievementManager::Add(ACHIEVEMENT_TYPE::TEAM_PLAYER_KILL, 1);
-                if (HaveChicken())
-                    AchievementManager::Add(ACHIEVEMENT_TYPE::CHICKEN_DELIVERY_KILL, 1);
-            } else if (PlayManager::GetMode() == PLAY_MODE::DEFAULT && humanPlay) {
-                AchievementManager::Add(ACHIEVEMENT_TYPE::SINGLE_PLAYER_KILL, 1);
-            }
-        }
+        CountKillByThisClient(local);
 
         if (_killerID != 0) {
             if (_killerWeapon)

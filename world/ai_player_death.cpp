@@ -68,41 +68,10 @@ void AIPlayer::CreditDeath() {
         else if (_killerWeapon && killer && killer == local)
             MatchReports::MissionWeaponKill(_killerWeapon->_detail);
 
-        if (teamMode) {
-            const int points = static_cast<int>(_teamPlayerPoint);
-            for (Player* p : ObjectManager::GetPlayerList())
-                if (p && p->GetView() && p->GetView()->GetOwnerID() == _killerID)
-                    TeamManager::AddTeamScore(p->GetTeamNumber(), points);
-            for (AIPlayer* ai : ObjectManager::GetAIList())
-                if (ai && ai->GetID() == _killerID)
-                    TeamManager::AddTeamScore(ai->GetTeamNumber(), points);
-        } else {
-            MatchReports::ResetRankUI();
-        }
+        AddTeamPointsToKiller();
+        if (!teamMode) MatchReports::ResetRankUI();
 
-        NetworkView* mine = NetworkManager::GetMaster();
-        if (mine && _killerID != 0 && _killerID == mine->GetOwnerID()) {
-            if (local) {
-                if (local->GetPlayType() == PLAY_TYPE::HUMAN) {
-                    MatchReports::KillNotification(local->GetKillPlayerCount());
-                } else if (local->GetPlayType() == PLAY_TYPE::ZOMBIE) {
-                    local->SetCurrentHP(local->GetCurrentHP() +
-                                        AbilityManager::GetValue(ABILITY::KILL_RECOVERY));
-                    MatchReports::ZombieKillNotification(local->GetKillPlayerCount());
-                }
-            }
-            if (_killerWeapon) PlayManager::WeaponKill(_killerWeapon->_detail, 1);
-            MatchReports::MissionKillTop(*this);
-            const bool humanPlay = local && local->GetPlayType() != PLAY_TYPE::ZOMBIE;
-            if (humanPlay) AchievementManager::Add(ACHIEVEMENT_TYPE::PLAYER_KILL, 1);
-            if (teamMode) {
-                AchievementManager::Add(ACHIEVEMENT_TYPE::TEAM_PLAYER_KILL, 1);
-                if (HaveChicken())
-                    AchievementManager::Add(ACHIEVEMENT_TYPE::CHICKEN_DELIVERY_KILL, 1);
-            } else if (PlayManager::GetMode() == PLAY_MODE::DEFAULT && humanPlay) {
-                AchievementManager::Add(ACHIEVEMENT_TYPE::SINGLE_PLAYER_KILL, 1);
-            }
-        }
+        CountKillByThisClient(local);
 
         if (_killerID != 0) {
             if (_killerWeapon) MatchReports::KillMessage(_killerID, _killerWeapon->_name, _id);
