@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "combat/blast_sight.h"
 #include "combat/hit_authority.h"
 #include "combat/obstacle_bomb.h"
 #include "combat/player.h"
@@ -192,19 +193,6 @@ float Bullet::GetBombRadius(bool bombByMe) const {
     return _data->_radius;
 }
 
-bool Bullet::InSight(const glm::vec3& from, const glm::vec3& centre) {
-    const glm::vec3 off = centre - from;
-    const float dist = glm::length(off);
-    if (!(dist > 0.0f)) return true;
-    const glm::vec3 dir = off / dist;
-    for (const engine::RaycastHit& h :
-         engine::Physics::RaycastAll(from - dir * SIGHT_OFFSET, dir, dist)) {
-        engine::GameObject* o = h.gameObject();
-        if (!o || o->layer() != engine::LayerMask::kUnit) return false;
-    }
-    return true;
-}
-
 void Bullet::BoomDamage(const glm::vec3& pos) {
     _blastPos = pos;
     Player* local = ObjectManager::GetPlayer();
@@ -221,7 +209,7 @@ void Bullet::BoomDamage(const glm::vec3& pos) {
             const glm::vec3 centre = unit->transform()->position() + glm::vec3(0, UNIT_CENTRE, 0);
             const glm::vec3 off = centre - pos;
             if (glm::dot(off, off) > r * r) continue;
-            if (!InSight(pos, centre)) continue;
+            if (!blast::InSight(pos, centre)) continue;
             const UNIT_TYPE kind = unit->GetUnitType();
             if (kind == UNIT_TYPE::USER || kind == UNIT_TYPE::AI) {
                 auto* p = static_cast<Player*>(unit);

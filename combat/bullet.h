@@ -37,7 +37,6 @@ public:
     // Height of a unit's centre above its feet, for blasts.
     static constexpr float UNIT_CENTRE = 0.75f;
     // A line-of-sight ray starts this far back from the blast.
-    static constexpr float SIGHT_OFFSET = 0.05f;
     static constexpr float TRAIL_LINGER = 3.0f;
     static constexpr float EFFECT_LIFETIME = 1.0f;
 
@@ -71,8 +70,6 @@ private:
     void DefualtBullet(const glm::vec3& dir, float length, const glm::vec3& move, bool finish);
     void BoomBullet(const glm::vec3& dir, float length, const glm::vec3& move, bool finish);
     void BoomDamage(const glm::vec3& pos);
-    // Whether nothing but units stands between the blast and `centre`.
-    static bool InSight(const glm::vec3& from, const glm::vec3& centre);
     void DamagePlayer(Player* p, float power, bool bomb);
     void DamageZombie(Zombie* z, bool bomb);
     void DamageTrainingZombie(Unit* z, bool bomb);

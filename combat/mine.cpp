@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "combat/blast_sight.h"
 #include "combat/mine_rules.h"
 #include "combat/player.h"
 #include "foundation/data/data_manager.h"
@@ -156,20 +157,6 @@ void Mine::BlowUp() {
     if (!view || !view->RPC(rpc::RpcBlowUpMine, relay::RpcTarget::All())) RpcBlowUpMine();
 }
 
-bool Mine::InSight(const glm::vec3& centre) const {
-    const glm::vec3 from = transform()->position();
-    const glm::vec3 off = centre - from;
-    const float dist = glm::length(off);
-    if (!(dist > 0.0f)) return true;
-    const glm::vec3 dir = off / dist;
-    for (const engine::RaycastHit& h :
-         engine::Physics::RaycastAll(from - dir * SIGHT_OFFSET, dir, dist)) {
-        engine::GameObject* o = h.gameObject();
-        if (!o || o->layer() != engine::LayerMask::kUnit) return false;
-    }
-    return true;
-}
-
 void Mine::RpcBlowUpMine() {
     if (!_data) return;  // never armed
     _blowUp = true;
@@ -183,7 +170,7 @@ void Mine::RpcBlowUpMine() {
             const glm::vec3 centre = unit->transform()->position() + glm::vec3(0, UNIT_CENTRE, 0);
             const glm::vec3 off = centre - at;
             if (glm::dot(off, off) > _radius * _radius) continue;
-            if (!InSight(centre)) continue;
+            if (!blast::InSight(transform()->position(), centre)) continue;
             switch (unit->GetUnitType()) {
                 case UNIT_TYPE::USER: {
                     auto* p = static_cast<Player*>(unit);

@@ -25,7 +25,6 @@ public:
     static constexpr const char* RECORD = "Mine";
     // Height of a unit's centre above its feet, for the blast.
     static constexpr float UNIT_CENTRE = 0.75f;
-    static constexpr float SIGHT_OFFSET = 0.05f;
     static constexpr float EFFECT_LIFETIME = 1.0f;
 
     // On the master: lays a mine at (x, 0, z) of `position` for the placer's
@@ -61,7 +60,6 @@ public:
     void OnDestroy() override;
 
 private:
-    bool InSight(const glm::vec3& centre) const;
     void Watch(float dt);
 
     engine::Ref<NetworkView> _view;
