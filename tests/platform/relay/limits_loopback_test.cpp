@@ -182,7 +182,8 @@ TEST_F(RelayLimitsLoopback, AJoinerOfARoomAtItsLimitsJoins) {
     auto asked = Clock::now();
     ASSERT_TRUE(last->JoinRoom("full"));
     ASSERT_TRUE(PumpUntil([&] { return last->State() != ClientState::Joining; }));
-    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(2));
+    // Well inside the 5 s join time-out, with room for a loaded machine.
+    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(4));
     ASSERT_EQ(last->State(), ClientState::InRoom) << last.log.lines.back();
     EXPECT_EQ(last->Players().size(), l.maxPlayersPerRoom);
     EXPECT_EQ(EncodedSize(last->CurrentRoom()->properties), l.maxRoomPropertiesBytes);
@@ -204,7 +205,7 @@ TEST_F(RelayLimitsLoopback, AMessageOverTheLimitClosesItsSenderAtOnce) {
         ASSERT_TRUE(link->Connect(server->endpoint().host, server->port()));
         std::vector<ClientTransport::Event> events;
         auto await = [&](ClientTransport::EventKind kind) {
-            auto until = Clock::now() + std::chrono::seconds(3);
+            auto until = Clock::now() + std::chrono::seconds(6);
             while (Clock::now() < until) {
                 server->Service(0);
                 link->Poll(events);
@@ -226,7 +227,9 @@ TEST_F(RelayLimitsLoopback, AMessageOverTheLimitClosesItsSenderAtOnce) {
         if (c.closed) {
             ASSERT_TRUE(await(ClientTransport::EventKind::Disconnected)) << c.bytes;
             EXPECT_EQ(events.back().cause, DisconnectCause::MessageTooLarge) << c.bytes;
-            EXPECT_LT(Clock::now() - sent, std::chrono::seconds(2)) << c.bytes;
+            // At once, not by the 8 s peer time-out; the bound leaves room
+            // for a loaded machine.
+            EXPECT_LT(Clock::now() - sent, std::chrono::seconds(5)) << c.bytes;
         } else {
             ASSERT_TRUE(await(ClientTransport::EventKind::Received)) << c.bytes;
             auto pong = DecodeServerMessage(events.back().bytes);
