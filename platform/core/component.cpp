@@ -1,11 +1,22 @@
 #include "platform/core/component.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/sequence.h"
 #include "platform/core/world.h"
 
 namespace engine {
+
+uint32_t ComponentTypeIndex(const std::type_info& type) {
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, uint32_t> indices;
+    std::lock_guard guard(lock);
+    return indices.try_emplace(type, static_cast<uint32_t>(indices.size())).first->second;
+}
 
 Transform* Component::transform() const {
     return gameObject_->transform();

@@ -15,8 +15,11 @@
 // Objects built by a template or a scene builder get Awake/OnEnable after the
 // whole tree is built, so they see their siblings and children.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -47,9 +50,54 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    template <typename T>
+    friend T* ComponentCast(Component* c);
     GameObject* gameObject_ = nullptr;
     bool destroyPending_ = false;
+    uint32_t typeIndex_ = UINT32_MAX;  // dense id of its most derived class, once attached
 };
+
+// A dense index for each component class, handed out on first sight. Every
+// attached component carries its class's index, so lookups can test it in
+// place of a full dynamic_cast.
+uint32_t ComponentTypeIndex(const std::type_info& type);
+
+namespace component_detail {
+// Per target type T and per component class: 0 not yet known, 1 not a T,
+// otherwise (offset << 2) | 2, the pointer adjustment from the Component to
+// its T. The answer of dynamic_cast only depends on the most derived class,
+// so it is worked out once per pair. Relaxed atomics: threads that race
+// store the same value.
+inline constexpr uint32_t kCastSlots = 512;
+template <typename T>
+struct CastSlots {
+    static inline std::atomic<int32_t> slots[kCastSlots];
+};
+}  // namespace component_detail
+
+// dynamic_cast<T*>(c) with the same answer, remembered per component class.
+template <typename T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        const uint32_t type = c->typeIndex_;
+        if (type >= component_detail::kCastSlots) return dynamic_cast<T*>(c);
+        std::atomic<int32_t>& slot = component_detail::CastSlots<std::remove_cv_t<T>>::slots[type];
+        int32_t known = slot.load(std::memory_order_relaxed);
+        if (known == 0) {
+            T* cast = dynamic_cast<T*>(c);
+            const auto offset =
+                cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(c) : 0;
+            known = cast ? static_cast<int32_t>(offset * 4) | 2 : 1;
+            slot.store(known, std::memory_order_relaxed);
+            return cast;
+        }
+        if (known == 1) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + (known >> 2));
+    }
+}
 
 // Handle to a running sequence, for StopSequence. Null handles are fine.
 struct SequenceHandle {

@@ -48,6 +48,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 
     std::unique_ptr<Transform> t(new Transform());
     t->gameObject_ = go;
+    t->typeIndex_ = ComponentTypeIndex(typeid(Transform));
     go->transform_ = t.get();
     go->components_.push_back(std::move(t));
 
@@ -69,8 +70,9 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 void World::Attach(GameObject& go, std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = &go;
+    c->typeIndex_ = ComponentTypeIndex(typeid(*c));
     go.components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = ComponentCast<Behaviour>(c)) {
         b->updateIndex_ = static_cast<int32_t>(behaviours_.size());
         behaviours_.push_back(b);
         ApplyLiveState(*b);
@@ -111,7 +113,7 @@ void World::RefreshActivation(GameObject& root) {
 void World::ApplyLiveState(GameObject& go) {
     // Callbacks may add components; index so the loop survives that.
     for (size_t i = 0; i < go.components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go.components_[i].get())) ApplyLiveState(*b);
+        if (auto* b = ComponentCast<Behaviour>(go.components_[i].get())) ApplyLiveState(*b);
 }
 
 void World::ApplyLiveState(Behaviour& b) {
@@ -264,7 +266,7 @@ void World::DestroyTree(GameObject& root) {
         GameObject* go = ref.get();
         if (!go || go->tornDown_) continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+            auto* b = ComponentCast<Behaviour>(go->components_[i].get());
             if (!b) continue;
             sequences_.StopAll(*b);
             if (b->live_) {
@@ -273,7 +275,7 @@ void World::DestroyTree(GameObject& root) {
             }
         }
         for (size_t i = 0; i < go->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+            auto* b = ComponentCast<Behaviour>(go->components_[i].get());
             if (b && b->awoken_ && !b->destroyCalled_) {
                 b->destroyCalled_ = true;
                 b->OnDestroy();
