@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 uint64_t g_version = 0;
+uint64_t g_hierarchyVersion = 1;
 
 float Wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
@@ -47,6 +48,10 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
         y = std::atan2(-r.z, r.x);
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+uint64_t HierarchyVersion() {
+    return g_hierarchyVersion;
 }
 
 uint64_t Transform::CurrentVersion() {
@@ -232,6 +237,7 @@ void Transform::DetachFromParent() {
     std::erase(parent_->children_, this);
     parent_->Touch();
     parent_ = nullptr;
+    ++g_hierarchyVersion;
 }
 
 void Transform::AttachToParent(Transform& parent) {
@@ -239,6 +245,7 @@ void Transform::AttachToParent(Transform& parent) {
     parent_ = &parent;
     if (watchedBelow_ > 0) parent.AddWatchedBelow(watchedBelow_);
     parent.Touch();
+    ++g_hierarchyVersion;
 }
 
 int Transform::GetSiblingIndex() const {

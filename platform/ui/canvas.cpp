@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/hierarchy_version.h"
 #include "platform/core/transform.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -11,20 +12,21 @@
 namespace engine {
 namespace {
 
-Canvas* ParentCanvas(const Canvas& c) {
-    Transform* p = c.transform()->parent();
-    return p ? Canvas::Of(*p->gameObject()) : nullptr;
-}
+// Grows whenever a canvas comes or goes; starts above the zero of a
+// canvas that never looked.
+uint64_t g_canvasSet = 1;
 
 }  // namespace
 
 Canvas::Canvas() {
+    ++g_canvasSet;
     ui_detail::EnsureFrameHooks();
     ui_detail::Canvases().push_back(this);
     ui_detail::MarkLayoutDirty();
 }
 
 Canvas::~Canvas() {
+    ++g_canvasSet;
     std::erase(ui_detail::Canvases(), this);
     ui_detail::MarkLayoutDirty();
 }
@@ -33,20 +35,31 @@ Canvas* Canvas::Of(const GameObject& go) {
     return go.GetComponentInParent<Canvas>();
 }
 
+Canvas* Canvas::ParentCanvas() const {
+    const uint64_t hierarchy = HierarchyVersion();
+    if (parentCanvasSet_ != g_canvasSet || parentCanvasHierarchy_ != hierarchy) {
+        Transform* p = transform()->parent();
+        parentCanvas_ = p ? Canvas::Of(*p->gameObject()) : nullptr;
+        parentCanvasSet_ = g_canvasSet;
+        parentCanvasHierarchy_ = hierarchy;
+    }
+    return parentCanvas_;
+}
+
 bool Canvas::isRootCanvas() const {
-    return ParentCanvas(*this) == nullptr;
+    return ParentCanvas() == nullptr;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* c = this;
-    while (Canvas* p = ParentCanvas(*c)) c = p;
+    while (Canvas* p = c->ParentCanvas()) c = p;
     return c;
 }
 
 int Canvas::renderSortingOrder() const {
     const Canvas* c = this;
     while (!c->overrideSorting_) {
-        const Canvas* p = ParentCanvas(*c);
+        const Canvas* p = c->ParentCanvas();
         if (!p) break;
         c = p;
     }
@@ -55,14 +68,14 @@ int Canvas::renderSortingOrder() const {
 
 bool Canvas::isShown() const {
     if (!gameObject()->activeInHierarchy()) return false;
-    for (const Canvas* c = this; c; c = ParentCanvas(*c))
+    for (const Canvas* c = this; c; c = c->ParentCanvas())
         if (!c->enabled()) return false;
     return true;
 }
 
 float Canvas::scaleFactor() const {
     const Canvas* root = this;
-    while (const Canvas* p = ParentCanvas(*root)) root = p;
+    while (const Canvas* p = root->ParentCanvas()) root = p;
     if (root->renderMode_ != RenderMode::ScreenSpaceOverlay) return 1.0f;
     glm::vec2 ref = root->referenceResolution_;
     glm::vec2 screen = Screen::size();

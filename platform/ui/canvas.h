@@ -12,6 +12,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/ui/screen.h"
 
@@ -71,6 +73,13 @@ public:
     void ApplyScreenPlacement();
 
 private:
+    // The canvas this one is nested in, remembered until a transform gets a
+    // new parent or a canvas comes or goes.
+    Canvas* ParentCanvas() const;
+
+    mutable Canvas* parentCanvas_ = nullptr;
+    mutable uint64_t parentCanvasHierarchy_ = 0;
+    mutable uint64_t parentCanvasSet_ = 0;
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
