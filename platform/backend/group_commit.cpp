@@ -9,11 +9,30 @@ struct GroupCommit::Job {
 
     Job(void* w, void (*c)(void*, Connection&)) : write(w), call(c) {}
 
+    // Hands the job its new state. The lock is held while notifying: the job
+    // lives on its caller's stack and may be gone as soon as its caller sees
+    // the change, which it can only see once the lock is released.
+    void Become(State s) {
+        std::lock_guard lock(mutex);
+        state = s;
+        wake.notify_one();
+    }
+
+    // Returns once the job is no longer queued: whether it leads.
+    bool AwaitTurn() {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return state != State::Queued; });
+        return state == State::Leading;
+    }
+
     void* write;
     void (*call)(void*, Connection&);
     std::exception_ptr error;
-    State state = State::Queued;
+    // Each waiting job has its own lock, so that waking a group of them does
+    // not make them queue for the lock that new writes take.
+    std::mutex mutex;
     std::condition_variable wake;
+    State state = State::Queued;
 };
 
 GroupCommit::GroupCommit(std::function<std::unique_ptr<Connection>()> open)
@@ -33,17 +52,19 @@ size_t GroupCommit::Queued() const {
 
 void GroupCommit::Submit(void* write, void (*call)(void*, Connection&)) {
     Job job(write, call);
-    std::unique_lock lock(mutex_);
-    queue_.push_back(&job);
-    if (!leading_) {
-        leading_ = true;
-        job.state = Job::State::Leading;
+    bool leads = false;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(&job);
+        if (!leading_) leading_ = leads = true;
     }
-    job.wake.wait(lock, [&] { return job.state != Job::State::Queued; });
-    if (job.state == Job::State::Leading) {
+    if (!leads) leads = job.AwaitTurn();
+    if (leads) {
         std::vector<Job*> group;
-        group.swap(queue_);  // this job is its first member
-        lock.unlock();
+        {
+            std::lock_guard lock(mutex_);
+            group.swap(queue_);  // this job is its first member
+        }
         try {
             CommitGroup(group);
         } catch (...) {
@@ -53,22 +74,20 @@ void GroupCommit::Submit(void* write, void (*call)(void*, Connection&)) {
                 if (!j->error) j->error = std::current_exception();
             Abandon();
         }
-        lock.lock();
-        // Waiters are woken under the lock: each job lives on its caller's
-        // stack and may be gone as soon as its caller sees it done.
-        for (Job* j : group) {
-            if (j == &job) continue;
-            j->state = Job::State::Done;
-            j->wake.notify_one();
+        // The next group starts before this one's writers are woken: its
+        // commit need not wait for them.
+        Job* next = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty())
+                leading_ = false;
+            else
+                next = queue_.front();
         }
-        if (queue_.empty()) {
-            leading_ = false;
-        } else {
-            queue_.front()->state = Job::State::Leading;
-            queue_.front()->wake.notify_one();
-        }
+        if (next) next->Become(Job::State::Leading);
+        for (Job* j : group)
+            if (j != &job) j->Become(Job::State::Done);
     }
-    lock.unlock();
     if (job.error) std::rethrow_exception(job.error);
 }
 

@@ -7,8 +7,9 @@
 // it takes every write queued at that moment (its own first), runs them in
 // one transaction on the writer connection, commits, and hands each its
 // outcome. Writes arriving meanwhile queue for the next group, whose first
-// member the leader wakes to lead it. A group is never larger than the number
-// of threads that write, so it needs no cap.
+// member the leader wakes to lead it before it wakes the writers of its own
+// group, so that the next commit does not wait for those. A group is never
+// larger than the number of threads that write, so it needs no cap.
 //
 // Every write keeps its own outcome:
 // - each runs inside its own savepoint; one that throws has its statements
