@@ -1,6 +1,7 @@
 #include "platform/backend/account_store.h"
 
 #include "platform/backend/database.h"
+#include "platform/backend/random_source.h"
 #include "platform/backend/text_rules.h"
 
 namespace backend::accounts {
@@ -15,6 +16,14 @@ std::optional<Account> ReadOne(Statement& s) {
 }
 
 }  // namespace
+
+std::string NewPlayerId(int64_t nowMs, RandomSource& random) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    auto time = static_cast<uint64_t>(nowMs) & ((uint64_t{1} << 48) - 1);
+    std::string id(12, '0');
+    for (int i = 11; i >= 0; --i, time >>= 4) id[static_cast<size_t>(i)] = kDigits[time & 0xf];
+    return id + random.Hex(10);
+}
 
 std::optional<Account> FindByCustomIdHash(Connection& c, std::string_view customIdHash) {
     Statement s = c.Prepare("SELECT " ACCOUNT_COLUMNS " FROM accounts WHERE custom_id_hash = ?");

@@ -10,6 +10,7 @@
 namespace backend {
 
 class Connection;
+class RandomSource;
 
 struct Account {
     std::string player_id;
@@ -20,6 +21,13 @@ struct Account {
 };
 
 namespace accounts {
+
+// A new player id: 32 lowercase hex digits, the creation time in milliseconds
+// (48 bits) followed by 80 random bits. The id is public, not a secret; led by
+// the time, new accounts go to the end of the id index instead of to a random
+// page of it, so a commit of many new accounts writes a few pages, not one
+// each. The random part keeps ids made in the same millisecond apart.
+std::string NewPlayerId(int64_t nowMs, RandomSource& random);
 
 std::optional<Account> FindByCustomIdHash(Connection& c, std::string_view customIdHash);
 std::optional<Account> FindByPlayerId(Connection& c, std::string_view playerId);

@@ -60,8 +60,9 @@ void AddLoginRoutes(Router& router, ServiceContext& ctx) {
         Found found =
             existing ? Found{*existing, false} : ctx.db.Write([&](Connection& c) -> Found {
                 if (auto account = accounts::FindByCustomIdHash(c, hash)) return {*account, false};
-                Account fresh{ctx.random.Hex(16), {}, {}, {}, {}};
-                accounts::Create(c, fresh.player_id, hash, ctx.clock.NowUnixMs());
+                int64_t now = ctx.clock.NowUnixMs();
+                Account fresh{accounts::NewPlayerId(now, ctx.random), {}, {}, {}, {}};
+                accounts::Create(c, fresh.player_id, hash, now);
                 return {fresh, true};
             });
         return json{{"session_token", ctx.tokens.Issue(found.account.player_id)},

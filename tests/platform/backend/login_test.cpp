@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -48,6 +49,29 @@ TEST(CustomLogin, CreatesOnceAndFindsTheSameAccountAfterwards) {
     // Both sessions stay usable.
     for (const Reply* r : {&first, &again, &noCreate})
         EXPECT_EQ(server.Call("GET", "/v1/record", "", r->body["session_token"]).status, 200);
+}
+
+// Player ids lead with the time the account was made, so new accounts sort
+// after older ones; ids made in the same millisecond still differ.
+TEST(CustomLogin, NewAccountsGetDistinctIdsInTheOrderTheyWereMade) {
+    TestServer server;
+    std::vector<std::string> ids;
+    for (int64_t step : {0, 0, 1, 1000 * 60 * 60 * 24}) {
+        server.clock().Advance(step);
+        ids.push_back(
+            server.NewPlayer("device-" + std::to_string(ids.size()) + "-0123456789").second);
+    }
+    char lead[16];
+    std::snprintf(lead, sizeof lead, "%012llx", static_cast<unsigned long long>(kStartMs));
+    for (const std::string& id : ids) {
+        EXPECT_EQ(id.size(), 32u) << id;
+        EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
+    }
+    EXPECT_EQ(ids[0].substr(0, 12), lead);
+    EXPECT_EQ(ids[1].substr(0, 12), lead);
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_LT(ids[1].substr(0, 12), ids[2].substr(0, 12));
+    EXPECT_LT(ids[2], ids[3]);
 }
 
 TEST(CustomLogin, FirstLoginsRacingFromOneDeviceMakeOneAccount) {
