@@ -7,6 +7,9 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <sys/socket.h>
+
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -238,11 +241,10 @@ private:
         request.authorization = Text(req[http::field::authorization]);
         request.body = std::move(req.body());
         request.remote_address = address_;
-        auto self = shared_from_this();
-        auto respond = [self](HttpAnswer answer) {
-            asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
-                self->Write(std::move(answer));
-            });
+        // The answer is sent by the thread that has it, most often a worker,
+        // without waiting for this connection's I/O thread: see Send().
+        auto respond = [self = shared_from_this()](HttpAnswer answer) {
+            self->Write(std::move(answer));
         };
         try {
             state_->handler(std::move(request), std::move(respond));
@@ -260,28 +262,79 @@ private:
         Write(state_->refusal(status));
     }
 
+    // Any thread. The fields it reads were set before the request was handed
+    // out and stay put until its answer is written.
     void Write(HttpAnswer answer) {
-        if (closed_) return;
-        response_.emplace(static_cast<http::status>(answer.status), version_);
-        auto& res = *response_;
+        bool keep = keep_alive_ && !state_->Stopping();
+        http::response<http::string_body> res{static_cast<http::status>(answer.status), version_};
         res.set(http::field::content_type, "application/json; charset=utf-8");
         for (auto& [name, value] : answer.headers) res.set(name, value);
-        bool keep = keep_alive_ && !state_->Stopping();
         res.keep_alive(keep);
         res.content_length(answer.body.size());
         // HEAD gets the length of the answer GET would have had, and no body.
         if (!head_) res.body() = std::move(answer.body);
-        stream_.expires_after(state_->limits.request_timeout);
-        http::async_write(stream_, res,
-                          [self = shared_from_this(), keep](beast::error_code ec, size_t) {
-                              self->busy_ = false;
-                              self->response_.reset();
-                              if (ec) return self->Close();
-                              if (!keep) return self->Drain();
-                              self->parser_.reset();
-                              self->unsized_ = false;
-                              self->Next();
-                          });
+        Send(Serialize(res), keep);
+    }
+
+    static std::string Serialize(http::response<http::string_body>& res) {
+        std::string wire;
+        http::response_serializer<http::string_body> sr{res};
+        beast::error_code ec;
+        do {
+            sr.next(ec, [&](beast::error_code&, const auto& buffers) {
+                for (auto b : beast::buffers_range_ref(buffers))
+                    wire.append(static_cast<const char*>(b.data()), b.size());
+                sr.consume(beast::buffer_bytes(buffers));
+            });
+        } while (!ec && !sr.is_done());
+        return wire;
+    }
+
+    // Any thread. While a request is handled nothing else uses the socket, so
+    // the thread with the answer writes what the socket takes at once, and the
+    // client has it without waiting for the I/O thread to wake. The I/O thread
+    // writes the rest, if any, and goes on with the connection. The lock keeps
+    // Close() from closing the socket in the middle of that write.
+    void Send(std::string wire, bool keep) {
+        size_t sent = 0;
+        beast::error_code error;
+        {
+            std::lock_guard lock(socket_mutex_);
+            if (closed_) return;
+            int fd = stream_.socket().native_handle();
+            while (sent < wire.size()) {
+                ssize_t n =
+                    ::send(fd, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n > 0) {
+                    sent += static_cast<size_t>(n);
+                } else if (n < 0 && errno == EINTR) {
+                    continue;
+                } else {
+                    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                        error = beast::error_code(errno, beast::system_category());
+                    break;
+                }
+            }
+        }
+        asio::post(stream_.get_executor(), [self = shared_from_this(), wire = std::move(wire), sent,
+                                            keep, error]() mutable {
+            if (error || sent == wire.size()) return self->Written(error, keep);
+            auto rest = std::make_shared<std::string>(wire.substr(sent));
+            self->stream_.expires_after(self->state_->limits.request_timeout);
+            asio::async_write(
+                self->stream_, asio::buffer(*rest),
+                [self, rest, keep](beast::error_code ec, size_t) { self->Written(ec, keep); });
+        });
+    }
+
+    void Written(beast::error_code ec, bool keep) {
+        busy_ = false;
+        if (closed_) return;
+        if (ec) return Close();
+        if (!keep) return Drain();
+        parser_.reset();
+        unsized_ = false;
+        Next();
     }
 
     void Drain() {
@@ -302,6 +355,7 @@ private:
     }
 
     void Close() {
+        std::lock_guard lock(socket_mutex_);
         if (closed_) return;
         closed_ = true;
         beast::error_code ignored;
@@ -314,14 +368,14 @@ private:
     beast::flat_buffer buffer_;
     std::string address_;
     std::optional<Parser> parser_;
-    std::optional<http::response<http::string_body>> response_;
     size_t drained_ = 0;
     unsigned version_ = 11;
     bool unsized_ = false;
     bool keep_alive_ = false;
     bool head_ = false;
-    bool busy_ = false;  // handling a request or writing its answer
-    bool closed_ = false;
+    bool busy_ = false;        // handling a request or writing its answer
+    std::mutex socket_mutex_;  // see Send()
+    bool closed_ = false;      // set under socket_mutex_ by the I/O thread
 };
 
 void Admit(const std::shared_ptr<HttpTransport::State>& state, tcp::socket socket) {

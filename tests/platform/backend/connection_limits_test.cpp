@@ -71,6 +71,34 @@ TEST(SlowClients, SixtyFourSlowOrIdleClientsDoNotKeepOthersWaiting) {
     EXPECT_GE(server.counters().open_connections, 64u);
 }
 
+// Answers far larger than the socket takes at once, to a client that reads
+// only later: the rest of each follows as it reads, whole and in order, and
+// the connection goes on to the request sent behind them.
+TEST(SlowClients, AReaderThatWaitsGetsLargeAnswersWholeAndThenTheNext) {
+    TestServer server;
+    auto [token, id] = server.NewPlayer("device-0123456789abcdef");
+    const std::string save(500 * 1024, 's');
+    ASSERT_EQ(server.Call("POST", "/v1/record", json{{"data", {{"save", save}}}}, token).status,
+              200);
+    constexpr int kAnswers = 8;  // 4 MB: more than the sockets between us hold
+    RawConnection conn(server.port(), "127.0.0.1", 8 * 1024);
+    std::string requests;
+    for (int i = 0; i < kAnswers; ++i)
+        requests +=
+            "GET /v1/record HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + token + "\r\n\r\n";
+    conn.Send(requests + kTimeRequest);
+    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < kAnswers; ++i) {
+        auto record = conn.ReadAnswer();
+        ASSERT_TRUE(record) << i;
+        EXPECT_EQ(record->status, 200) << i;
+        EXPECT_EQ(json::parse(record->body)["data"]["save"], save) << i;
+    }
+    auto time = conn.ReadAnswer();
+    ASSERT_TRUE(time);
+    EXPECT_TRUE(json::parse(time->body).contains("unix_ms")) << time->body;
+}
+
 TEST(SlowClients, EachIsDroppedAtItsDeadlineAndNotBefore) {
     TestServer server([](backend::ServerSettings& s) {
         s.request_timeout_ms = 600;

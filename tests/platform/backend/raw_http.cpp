@@ -28,7 +28,7 @@ int MillisLeft(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-RawConnection::RawConnection(int port, const char* source) {
+RawConnection::RawConnection(int port, const char* source, int receive_buffer) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd_ < 0) return;
     sockaddr_in from{};
@@ -40,6 +40,8 @@ RawConnection::RawConnection(int port, const char* source) {
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int one = 1;
     ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (receive_buffer > 0)
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
     // A send into a server that stopped reading gives up instead of hanging.
     timeval sendLimit{2, 0};
     ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);

@@ -22,8 +22,10 @@ struct RawAnswer {
 class RawConnection {
 public:
     // Connects to 127.0.0.1:`port` from `source`, another address of the
-    // loopback range (127.0.0.2 is a second client address).
-    explicit RawConnection(int port, const char* source = "127.0.0.1");
+    // loopback range (127.0.0.2 is a second client address). A
+    // `receive_buffer` in bytes (0: the system's) makes a small window, so
+    // that the server cannot hand over a large answer in one go.
+    explicit RawConnection(int port, const char* source = "127.0.0.1", int receive_buffer = 0);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
