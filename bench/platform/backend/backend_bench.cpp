@@ -10,6 +10,7 @@
 // percentiles (target p99 < 10 ms at 16 and 64 clients) and, to tell a stall
 // of the disk from one of the server, the p99 of one bare transaction.
 
+#include "platform/backend/account_store.h"
 #include "platform/backend/database.h"
 #include "platform/backend/random_source.h"
 #include "platform/backend/server.h"
@@ -117,8 +118,9 @@ std::string LoginCustomId(int i) {
     return "bench-device-" + std::to_string(i) + "-0123456789";
 }
 
-// The row a creating login writes: a random player id and the custom id's hash,
-// as the server makes them, so both sides fill the same indexes the same way.
+// The row a creating login writes: a player id and the custom id's hash, made
+// as the server makes them (ids led by the time of creation, in the order of
+// the inserts), so both sides fill the same indexes the same way.
 class BareLogins {
 public:
     explicit BareLogins(const std::filesystem::path& path) : db_(path) {
@@ -130,7 +132,7 @@ public:
                                id.size(), nullptr, 0);
             char hex[sizeof hash * 2 + 1];
             sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
-            rows_.emplace_back(random.Hex(16), hex);
+            rows_.emplace_back(backend::accounts::NewPlayerId(i, random), hex);
         }
         insert_ = db_.Prepare(
             "INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, ?)");
@@ -295,22 +297,37 @@ json LoginBody(const std::string& id) {
     return json{{"title_id", "bench"}, {"custom_id", id}, {"create", true}};
 }
 
+// The bodies are encoded before the clock starts: encoding is the client's
+// work, not the server's, and the bare side is handed its rows ready-made too.
 void BM_CustomIdLogins(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
+    std::vector<std::string> bodies;
+    for (int i = 0; i < kRequests; ++i) bodies.push_back(LoginBody(LoginCustomId(i)).dump());
     for (auto _ : state) {
         ScratchDir dir;
         BareLogins bare(dir / "bare.db");
         auto server = StartServer(dir / "server.db", clients);
-        RunSideBySide(state, bare, server->port(), clients, [](int, httplib::Client& http, int i) {
-            auto res = http.Post("/v1/login/custom", LoginBody(LoginCustomId(i)).dump(),
-                                 "application/json");
-            return res && res->status == 200;
-        });
+        RunSideBySide(state, bare, server->port(), clients,
+                      [&bodies](int, httplib::Client& http, int i) {
+                          auto res = http.Post("/v1/login/custom", bodies[static_cast<size_t>(i)],
+                                               "application/json");
+                          return res && res->status == 200;
+                      });
     }
 }
 
 void BM_RecordWrites(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
+    std::vector<std::string> bodies;
+    for (int i = 0; i < kRequests; ++i)
+        bodies.push_back(json{
+            {"data",
+             {{"save", kSave},
+              {"ver", "1.0.0"},
+              {"session", "63900000000"},
+              {"count", std::to_string(i)}}},
+            {"expected_session",
+             "63900000000"}}.dump());
     for (auto _ : state) {
         ScratchDir dir;
         BareRecordWrites bare(dir / "bare.db", clients);
@@ -328,15 +345,9 @@ void BM_RecordWrites(benchmark::State& state) {
                   "Bearer " + json::parse(res->body)["session_token"].get<std::string>()}});
         }
         RunSideBySide(state, bare, server->port(), clients,
-                      [&auth](int c, httplib::Client& http, int i) {
-                          json body{{"data",
-                                     {{"save", kSave},
-                                      {"ver", "1.0.0"},
-                                      {"session", "63900000000"},
-                                      {"count", std::to_string(i)}}},
-                                    {"expected_session", "63900000000"}};
+                      [&auth, &bodies](int c, httplib::Client& http, int i) {
                           auto res = http.Post("/v1/record", auth[static_cast<size_t>(c)],
-                                               body.dump(), "application/json");
+                                               bodies[static_cast<size_t>(i)], "application/json");
                           return res && res->status == 200;
                       });
     }
