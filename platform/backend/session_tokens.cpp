@@ -3,6 +3,8 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace backend {
 
@@ -13,23 +15,48 @@ std::string SessionTokens::Hash(std::string_view token) {
     return std::string(reinterpret_cast<const char*>(out), sizeof out);
 }
 
+SessionTokens::TokenShard& SessionTokens::TokensOf(const std::string& hash) {
+    return tokens_[static_cast<unsigned char>(hash[0]) % kShards];
+}
+
+SessionTokens::AccountShard& SessionTokens::AccountOf(const std::string& playerId) {
+    return accounts_[std::hash<std::string>{}(playerId) % kShards];
+}
+
 std::string SessionTokens::Issue(const std::string& playerId) {
     std::string token = random_.Hex(32);
     std::string hash = Hash(token);
     int64_t now = clock_.NowUnixMs();
-    std::lock_guard lock(mutex_);
-    DropExpiredLocked(now);
-    // 256 random bits do not repeat; a stale entry under the same hash would
-    // only be replaced.
-    if (by_hash_.count(hash)) DropLocked(hash);
-    by_hash_.emplace(hash, Entry{playerId, now + kLifetimeMs});
-    by_expiry_.emplace(now + kLifetimeMs, hash);
-    auto& list = by_account_[playerId];
-    list.push_back(hash);
-    while (list.size() > kMaxPerAccount) {
-        std::string oldest = std::move(list.front());
-        list.pop_front();
-        DropLocked(oldest);
+    {
+        TokenShard& shard = TokensOf(hash);
+        std::lock_guard lock(shard.mutex);
+        DropExpiredLocked(shard, now);
+        // 256 random bits do not repeat; a stale entry under the same hash
+        // would only be replaced.
+        if (shard.by_hash.count(hash)) DropLocked(shard, hash);
+        shard.by_hash.emplace(hash, Entry{playerId, now + kLifetimeMs});
+        shard.by_expiry.emplace(now + kLifetimeMs, hash);
+    }
+    // Listed only once it resolves, so that a login beside this one that
+    // pushes it out of the list also drops it.
+    std::vector<std::string> dropped;
+    {
+        AccountShard& shard = AccountOf(playerId);
+        std::lock_guard lock(shard.mutex);
+        auto& list = shard.by_account[playerId];
+        list.push_back(hash);
+        while (list.size() > kMaxPerAccount) {
+            dropped.push_back(std::move(list.front()));
+            list.pop_front();
+        }
+    }
+    for (const std::string& old : dropped) {
+        TokenShard& shard = TokensOf(old);
+        std::lock_guard lock(shard.mutex);
+        auto it = shard.by_hash.find(old);
+        if (it == shard.by_hash.end()) continue;
+        shard.by_expiry.erase({it->second.expires_ms, old});
+        shard.by_hash.erase(it);
     }
     return token;
 }
@@ -38,31 +65,33 @@ std::optional<std::string> SessionTokens::Resolve(std::string_view token) {
     if (token.size() != 64) return std::nullopt;
     std::string hash = Hash(token);
     int64_t now = clock_.NowUnixMs();
-    std::lock_guard lock(mutex_);
-    auto it = by_hash_.find(hash);
-    if (it == by_hash_.end() || now >= it->second.expires_ms) return std::nullopt;
+    TokenShard& shard = TokensOf(hash);
+    std::lock_guard lock(shard.mutex);
+    auto it = shard.by_hash.find(hash);
+    if (it == shard.by_hash.end() || now >= it->second.expires_ms) return std::nullopt;
     return it->second.player_id;
 }
 
-void SessionTokens::DropExpiredLocked(int64_t now) {
-    while (!by_expiry_.empty() && by_expiry_.begin()->first <= now) {
-        std::string hash = by_expiry_.begin()->second;
-        by_expiry_.erase(by_expiry_.begin());
-        DropLocked(hash);
+void SessionTokens::DropExpiredLocked(TokenShard& shard, int64_t now) {
+    while (!shard.by_expiry.empty() && shard.by_expiry.begin()->first <= now) {
+        std::string hash = shard.by_expiry.begin()->second;
+        DropLocked(shard, hash);
     }
 }
 
-void SessionTokens::DropLocked(const std::string& hash) {
-    auto it = by_hash_.find(hash);
-    if (it == by_hash_.end()) return;
+void SessionTokens::DropLocked(TokenShard& shard, const std::string& hash) {
+    auto it = shard.by_hash.find(hash);
+    if (it == shard.by_hash.end()) return;
     const std::string player = it->second.player_id;
-    by_expiry_.erase({it->second.expires_ms, hash});
-    by_hash_.erase(it);
-    auto account = by_account_.find(player);
-    if (account == by_account_.end()) return;
+    shard.by_expiry.erase({it->second.expires_ms, hash});
+    shard.by_hash.erase(it);
+    AccountShard& accounts = AccountOf(player);
+    std::lock_guard lock(accounts.mutex);
+    auto account = accounts.by_account.find(player);
+    if (account == accounts.by_account.end()) return;
     auto& list = account->second;
     list.erase(std::remove(list.begin(), list.end(), hash), list.end());
-    if (list.empty()) by_account_.erase(account);
+    if (list.empty()) accounts.by_account.erase(account);
 }
 
 }  // namespace backend

@@ -6,6 +6,8 @@
 #include "platform/backend/clock.h"
 #include "platform/backend/random_source.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -34,21 +36,40 @@ public:
     static std::string Hash(std::string_view token);
 
 private:
+    // Logins woken together by one commit issue their tokens at once; behind
+    // one lock they queued for one another (a quarter of a millisecond each
+    // at 64 clients). The tokens are split by their hash and the accounts'
+    // lists by the account, so that they rarely meet.
+    static constexpr size_t kShards = 16;
+
     struct Entry {
         std::string player_id;
         int64_t expires_ms;
     };
-    // Drops the tokens expired by `now`, oldest first: each is dropped once,
-    // so issuing stays cheap however many sessions there are.
-    void DropExpiredLocked(int64_t now);
-    void DropLocked(const std::string& hash);
+    struct TokenShard {
+        std::mutex mutex;
+        std::unordered_map<std::string, Entry> by_hash;
+        std::set<std::pair<int64_t, std::string>> by_expiry;  // (expires_ms, hash)
+    };
+    struct AccountShard {
+        std::mutex mutex;
+        std::unordered_map<std::string, std::deque<std::string>> by_account;  // oldest first
+    };
+
+    TokenShard& TokensOf(const std::string& hash);
+    AccountShard& AccountOf(const std::string& playerId);
+    // Drops the shard's tokens expired by `now`, oldest first: each is dropped
+    // once, so issuing stays cheap however many sessions there are.
+    void DropExpiredLocked(TokenShard& shard, int64_t now);
+    // Drops a token and its place in its account's list.
+    void DropLocked(TokenShard& shard, const std::string& hash);
 
     const Clock& clock_;
     RandomSource& random_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Entry> by_hash_;
-    std::unordered_map<std::string, std::deque<std::string>> by_account_;
-    std::set<std::pair<int64_t, std::string>> by_expiry_;  // (expires_ms, hash)
+    // Locks are taken token shard first, then account shard, never the other
+    // way round.
+    std::array<TokenShard, kShards> tokens_;
+    std::array<AccountShard, kShards> accounts_;
 };
 
 }  // namespace backend

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace backendtest {
@@ -51,6 +52,28 @@ TEST(SessionTokens, EachLivesItsLifetimeAmongThousandsAndEndsThen) {
     EXPECT_EQ(tokens.Resolve(again), "player-1");
     EXPECT_EQ(tokens.Resolve(std::string(64, '0')), std::nullopt);
     EXPECT_EQ(tokens.Resolve("short"), std::nullopt);
+}
+
+// Logins of one account racing on many threads still leave it its newest
+// sessions only, and the other accounts' sessions untouched.
+TEST(SessionTokens, RacingLoginsOfOneAccountKeepItsLimit) {
+    backend::ManualClock clock(1'700'000'000'000);
+    backend::SeededRandom random(9);
+    SessionTokens tokens(clock, random);
+    const std::string other = tokens.Issue("player-other");
+    constexpr int kThreads = 8, kEach = 200;
+    std::vector<std::vector<std::string>> issued(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) issued[t].push_back(tokens.Issue("player-busy"));
+        });
+    for (auto& t : threads) t.join();
+    size_t live = 0;
+    for (auto& list : issued)
+        for (auto& token : list) live += tokens.Resolve(token) == "player-busy";
+    EXPECT_EQ(live, SessionTokens::kMaxPerAccount);
+    EXPECT_EQ(tokens.Resolve(other), "player-other");
 }
 
 }  // namespace
