@@ -15,14 +15,19 @@
 #include "platform/backend/random_source.h"
 #include "platform/backend/server.h"
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sodium.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -226,10 +231,86 @@ struct ServerTally {
     std::vector<double> latencies_ms;
 };
 
+// An HTTP/1.1 client on one kept-alive connection that does the least a
+// client must: each request goes out in one write, as bytes made before the
+// clock starts, and an answer is read by its Content-Length. (A general
+// library sends the header and the body in two writes, which makes the
+// server read twice, and parses every header into a map.)
+class BenchClient {
+public:
+    struct Answer {
+        int status = 0;  // 0: the connection failed
+        std::string body;
+    };
+
+    explicit BenchClient(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) Close();
+    }
+    ~BenchClient() { Close(); }
+    BenchClient(const BenchClient&) = delete;
+    BenchClient& operator=(const BenchClient&) = delete;
+
+    // `request`: the whole request, header and body.
+    Answer Call(std::string_view request) {
+        Answer answer;
+        if (fd_ < 0) return answer;
+        while (!request.empty()) {
+            ssize_t n = ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL);
+            if (n <= 0) return Close(), answer;
+            request.remove_prefix(static_cast<size_t>(n));
+        }
+        size_t end;
+        while ((end = pending_.find("\r\n\r\n")) == std::string::npos)
+            if (!Fill()) return answer;
+        std::string header = pending_.substr(0, end + 2);
+        for (char& c : header) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        size_t length = header.find("\r\ncontent-length:");
+        if (header.compare(0, 9, "http/1.1 ") != 0 || length == std::string::npos)
+            return Close(), answer;
+        size_t bodyBytes = std::stoul(header.substr(length + 17));
+        while (pending_.size() < end + 4 + bodyBytes)
+            if (!Fill()) return answer;
+        answer.status = std::stoi(header.substr(9, 3));
+        answer.body = pending_.substr(end + 4, bodyBytes);
+        pending_.erase(0, end + 4 + bodyBytes);
+        return answer;
+    }
+
+private:
+    bool Fill() {
+        char chunk[16 * 1024];
+        ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+        if (n <= 0) return Close(), false;
+        pending_.append(chunk, static_cast<size_t>(n));
+        return true;
+    }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_ = -1;
+    std::string pending_;
+};
+
+std::string Post(const char* path, const std::string& body, const std::string& token = "") {
+    return std::string("POST ") + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+           (token.empty() ? "" : "Authorization: Bearer " + token + "\r\n") +
+           "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\n\r\n" + body;
+}
+
 // Requests [first, first + count) shared by `clients` threads, each on its own
 // kept-alive connection; `request(client, http, i)` makes request i and
 // returns whether it succeeded.
-using Request = std::function<bool(int, httplib::Client&, int)>;
+using Request = std::function<bool(int, BenchClient&, int)>;
 
 void RunClients(int port, int clients, int first, int count, const Request& request,
                 ServerTally& tally) {
@@ -239,10 +320,10 @@ void RunClients(int port, int clients, int first, int count, const Request& requ
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
-            httplib::Client http("127.0.0.1", port);
-            http.set_keep_alive(true);
-            http.set_tcp_nodelay(true);
-            if (!http.Get("/v1/time")) ++failed;  // connected before the clock starts
+            BenchClient http(port);
+            // Connected before the clock starts.
+            if (http.Call("GET /v1/time HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").status != 200)
+                ++failed;
             ++ready;
             while (!go) std::this_thread::yield();
             for (int i; (i = next++) < first + count;) {
@@ -297,21 +378,20 @@ json LoginBody(const std::string& id) {
     return json{{"title_id", "bench"}, {"custom_id", id}, {"create", true}};
 }
 
-// The bodies are encoded before the clock starts: encoding is the client's
+// The requests are encoded before the clock starts: encoding is the client's
 // work, not the server's, and the bare side is handed its rows ready-made too.
 void BM_CustomIdLogins(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
-    std::vector<std::string> bodies;
-    for (int i = 0; i < kRequests; ++i) bodies.push_back(LoginBody(LoginCustomId(i)).dump());
+    std::vector<std::string> requests;
+    for (int i = 0; i < kRequests; ++i)
+        requests.push_back(Post("/v1/login/custom", LoginBody(LoginCustomId(i)).dump()));
     for (auto _ : state) {
         ScratchDir dir;
         BareLogins bare(dir / "bare.db");
         auto server = StartServer(dir / "server.db", clients);
         RunSideBySide(state, bare, server->port(), clients,
-                      [&bodies](int, httplib::Client& http, int i) {
-                          auto res = http.Post("/v1/login/custom", bodies[static_cast<size_t>(i)],
-                                               "application/json");
-                          return res && res->status == 200;
+                      [&requests](int, BenchClient& http, int i) {
+                          return http.Call(requests[static_cast<size_t>(i)]).status == 200;
                       });
     }
 }
@@ -332,23 +412,21 @@ void BM_RecordWrites(benchmark::State& state) {
         ScratchDir dir;
         BareRecordWrites bare(dir / "bare.db", clients);
         auto server = StartServer(dir / "server.db", clients);
-        std::vector<httplib::Headers> auth;
-        httplib::Client login("127.0.0.1", server->port());
+        std::vector<std::string> tokens;
+        BenchClient login(server->port());
         for (int c = 0; c < clients; ++c) {
-            auto res =
-                login.Post("/v1/login/custom",
-                           LoginBody("bench-writer-" + std::to_string(c) + "-0123456789").dump(),
-                           "application/json");
-            if (!res || res->status != 200) throw std::runtime_error("bench login failed");
-            auth.push_back(
-                {{"Authorization",
-                  "Bearer " + json::parse(res->body)["session_token"].get<std::string>()}});
+            auto res = login.Call(
+                Post("/v1/login/custom",
+                     LoginBody("bench-writer-" + std::to_string(c) + "-0123456789").dump()));
+            if (res.status != 200) throw std::runtime_error("bench login failed");
+            tokens.push_back(json::parse(res.body)["session_token"].get<std::string>());
         }
+        // Framing a ready body with the client's token is a few copies.
         RunSideBySide(state, bare, server->port(), clients,
-                      [&auth, &bodies](int c, httplib::Client& http, int i) {
-                          auto res = http.Post("/v1/record", auth[static_cast<size_t>(c)],
-                                               bodies[static_cast<size_t>(i)], "application/json");
-                          return res && res->status == 200;
+                      [&tokens, &bodies](int c, BenchClient& http, int i) {
+                          return http.Call(Post("/v1/record", bodies[static_cast<size_t>(i)],
+                                                tokens[static_cast<size_t>(c)]))
+                                     .status == 200;
                       });
     }
 }
