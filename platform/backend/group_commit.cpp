@@ -2,37 +2,28 @@
 
 #include "platform/backend/database.h"
 
+#include <atomic>
+
 namespace backend {
 
 struct GroupCommit::Job {
-    enum class State { Queued, Leading, Done };
-
     Job(void* w, void (*c)(void*, Connection&)) : write(w), call(c) {}
-
-    // Hands the job its new state. The lock is held while notifying: the job
-    // lives on its caller's stack and may be gone as soon as its caller sees
-    // the change, which it can only see once the lock is released.
-    void Become(State s) {
-        std::lock_guard lock(mutex);
-        state = s;
-        wake.notify_one();
-    }
-
-    // Returns once the job is no longer queued: whether it leads.
-    bool AwaitTurn() {
-        std::unique_lock lock(mutex);
-        wake.wait(lock, [&] { return state != State::Queued; });
-        return state == State::Leading;
-    }
 
     void* write;
     void (*call)(void*, Connection&);
     std::exception_ptr error;
-    // Each waiting job has its own lock, so that waking a group of them does
-    // not make them queue for the lock that new writes take.
-    std::mutex mutex;
-    std::condition_variable wake;
-    State state = State::Queued;
+};
+
+// The writes that will share one transaction. Its members wait on it, not on
+// a lock: its first member for its turn to lead, the others for the commit,
+// and one notification wakes all of those at once. Each member holds it, so
+// it outlives every notification, while the jobs live on their callers'
+// stacks and are touched only before `done` is set.
+struct GroupCommit::Group {
+    std::vector<Job*> jobs;
+    // Words the size the operating system waits on directly: 0, then 1.
+    std::atomic<int> lead{0};
+    std::atomic<int> done{0};
 };
 
 GroupCommit::GroupCommit(std::function<std::unique_ptr<Connection>()> open)
@@ -47,46 +38,57 @@ void GroupCommit::OpenWriter() {
 
 size_t GroupCommit::Queued() const {
     std::lock_guard lock(mutex_);
-    return queue_.size();
+    return forming_ ? forming_->jobs.size() : 0;
 }
 
 void GroupCommit::Submit(void* write, void (*call)(void*, Connection&)) {
     Job job(write, call);
+    std::shared_ptr<Group> group;
+    bool first = false;
     bool leads = false;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(&job);
+        if (!forming_) forming_ = std::make_shared<Group>();
+        group = forming_;
+        first = group->jobs.empty();
+        group->jobs.push_back(&job);
         if (!leading_) leading_ = leads = true;
     }
-    if (!leads) leads = job.AwaitTurn();
-    if (leads) {
-        std::vector<Job*> group;
+    if (first && !leads) {
+        group->lead.wait(0);
+        leads = true;
+    }
+    if (!leads) {
+        group->done.wait(0);
+    } else {
         {
+            // Writes arriving from now on form the next group.
             std::lock_guard lock(mutex_);
-            group.swap(queue_);  // this job is its first member
+            forming_.reset();
         }
         try {
-            CommitGroup(group);
+            CommitGroup(group->jobs);
         } catch (...) {
             // Only bookkeeping can throw here (out of memory); the outcomes
             // not yet decided are failures, never successes.
-            for (Job* j : group)
+            for (Job* j : group->jobs)
                 if (!j->error) j->error = std::current_exception();
             Abandon();
         }
         // The next group starts before this one's writers are woken: its
         // commit need not wait for them.
-        Job* next = nullptr;
+        std::shared_ptr<Group> next;
         {
             std::lock_guard lock(mutex_);
-            if (queue_.empty())
-                leading_ = false;
-            else
-                next = queue_.front();
+            next = forming_;
+            if (!next) leading_ = false;
         }
-        if (next) next->Become(Job::State::Leading);
-        for (Job* j : group)
-            if (j != &job) j->Become(Job::State::Done);
+        if (next) {
+            next->lead = 1;
+            next->lead.notify_one();
+        }
+        group->done = 1;
+        group->done.notify_all();
     }
     if (job.error) std::rethrow_exception(job.error);
 }

@@ -23,7 +23,6 @@
 // A caller returns only once its write committed (it is as durable as the
 // connection's synchronous setting makes commits) or failed.
 
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -64,6 +63,7 @@ public:
 
 private:
     struct Job;
+    struct Group;
 
     void Submit(void* write, void (*call)(void*, Connection&));
     void CommitGroup(std::vector<Job*>& group);
@@ -76,7 +76,7 @@ private:
     std::unique_ptr<Connection> writer_;  // touched only by the leader
 
     mutable std::mutex mutex_;
-    std::vector<Job*> queue_;
+    std::shared_ptr<Group> forming_;  // the next group, while it takes members
     bool leading_ = false;
 };
 
