@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <latch>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -315,8 +316,10 @@ using Request = std::function<bool(int, BenchClient&, int)>;
 void RunClients(int port, int clients, int first, int count, const Request& request,
                 ServerTally& tally) {
     std::vector<std::vector<double>> lat(static_cast<size_t>(clients));
-    std::atomic<int> next{first}, failed{0}, ready{0};
-    std::atomic<bool> go{false};
+    std::atomic<int> next{first}, failed{0};
+    // The clients wait for one another asleep: 64 threads yielding in a loop
+    // took CPU from the server and from every other process on the machine.
+    std::latch ready(clients + 1);
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
@@ -324,8 +327,7 @@ void RunClients(int port, int clients, int first, int count, const Request& requ
             // Connected before the clock starts.
             if (http.Call("GET /v1/time HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").status != 200)
                 ++failed;
-            ++ready;
-            while (!go) std::this_thread::yield();
+            ready.arrive_and_wait();
             for (int i; (i = next++) < first + count;) {
                 auto t0 = Clock::now();
                 if (!request(c, http, i)) ++failed;
@@ -334,9 +336,8 @@ void RunClients(int port, int clients, int first, int count, const Request& requ
             }
         });
     }
-    while (ready < clients) std::this_thread::yield();
+    ready.arrive_and_wait();
     auto start = Clock::now();
-    go = true;
     for (auto& t : threads) t.join();
     tally.seconds += Since(start);
     for (auto& l : lat) tally.latencies_ms.insert(tally.latencies_ms.end(), l.begin(), l.end());
