@@ -49,11 +49,13 @@ bool EmailInUse(Connection& c, std::string_view email) {
     return s.Next();
 }
 
-void Create(Connection& c, std::string_view playerId, std::string_view customIdHash,
+bool Create(Connection& c, std::string_view playerId, std::string_view customIdHash,
             int64_t nowMs) {
-    Statement s =
-        c.Prepare("INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, ?)");
+    Statement s = c.Prepare(
+        "INSERT INTO accounts (player_id, custom_id_hash, created_ms) VALUES (?, ?, ?)"
+        " ON CONFLICT (custom_id_hash) DO NOTHING");
     s.Bind(1, playerId).Bind(2, customIdHash).Bind(3, nowMs).Run();
+    return c.Changes() == 1;
 }
 
 void Register(Connection& c, std::string_view playerId, std::string_view username,

@@ -34,7 +34,8 @@ std::optional<Account> FindByPlayerId(Connection& c, std::string_view playerId);
 std::optional<Account> FindByUsername(Connection& c, std::string_view username);
 bool EmailInUse(Connection& c, std::string_view email);
 
-void Create(Connection& c, std::string_view playerId, std::string_view customIdHash, int64_t nowMs);
+// Creates the account unless one with this custom id exists; whether it did.
+bool Create(Connection& c, std::string_view playerId, std::string_view customIdHash, int64_t nowMs);
 void Register(Connection& c, std::string_view playerId, std::string_view username,
               std::string_view email, std::string_view passwordHash);
 void SetDisplayName(Connection& c, std::string_view playerId, std::string_view displayName);

@@ -1,6 +1,7 @@
 // POST /v1/login/custom and /v1/login/password.
 
 #include "platform/backend/account_store.h"
+#include "platform/backend/database.h"
 #include "platform/backend/error_codes.h"
 #include "platform/backend/request_fields.h"
 #include "platform/backend/service_context.h"
@@ -52,19 +53,22 @@ void AddLoginRoutes(Router& router, ServiceContext& ctx) {
             bool created;
         };
         // A returning player's login only reads, so it never waits for the
-        // writes under way. Creating an account writes, and looks again first
-        // in case another login made the account since.
+        // writes under way. Creating an account writes, and reads the account
+        // when another login made it since. The new id is made before, so the
+        // writes queued behind this one do not wait for it.
         auto existing =
             ctx.db.Read([&](Connection& c) { return accounts::FindByCustomIdHash(c, hash); });
         if (!existing && !create) throw ApiError(401, code::kLoginFailed, kLoginFailed);
-        Found found =
-            existing ? Found{*existing, false} : ctx.db.Write([&](Connection& c) -> Found {
+        Found found{existing.value_or(Account{}), false};
+        if (!existing) {
+            int64_t now = ctx.clock.NowUnixMs();
+            Account fresh{accounts::NewPlayerId(now, ctx.random), {}, {}, {}, {}};
+            found = ctx.db.Write([&](Connection& c) -> Found {
+                if (accounts::Create(c, fresh.player_id, hash, now)) return {fresh, true};
                 if (auto account = accounts::FindByCustomIdHash(c, hash)) return {*account, false};
-                int64_t now = ctx.clock.NowUnixMs();
-                Account fresh{accounts::NewPlayerId(now, ctx.random), {}, {}, {}, {}};
-                accounts::Create(c, fresh.player_id, hash, now);
-                return {fresh, true};
+                throw DatabaseError("an account neither made nor found");
             });
+        }
         return json{{"session_token", ctx.tokens.Issue(found.account.player_id)},
                     {"player_id", found.account.player_id},
                     {"created", found.created},
