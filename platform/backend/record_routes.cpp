@@ -51,20 +51,18 @@ void AddRecordRoutes(Router& router, ServiceContext& ctx) {
         std::optional<std::string> expected = OptionalString(body, "expected_session");
 
         // Check and write in one transaction: no other write can slip between.
+        // The check reads the stored session and sizes, not the values: this
+        // runs where the writes queued behind it wait.
         ctx.db.Write([&](Connection& c) {
-            records::Record stored = records::Load(c, call.player_id);
-            if (expected) {
-                auto session = stored.find("session");
-                if (session != stored.end() && !session->second.empty() &&
-                    session->second != *expected)
-                    throw ApiError(409, code::kRecordConflict,
-                                   "the record was written by another session",
-                                   json{{"data", ToJson(stored)}});
-            }
-            records::Record merged = stored;
-            for (auto& [k, v] : update) merged[k] = v;
+            records::Summary stored = records::Summarize(c, call.player_id);
+            if (expected && stored.session && !stored.session->empty() &&
+                *stored.session != *expected)
+                throw ApiError(409, code::kRecordConflict,
+                               "the record was written by another session",
+                               json{{"data", ToJson(records::Load(c, call.player_id))}});
+            for (auto& [k, v] : update) stored.bytes[k] = v.size();
             size_t bytes = 0;
-            for (auto& [k, v] : merged) bytes += v.size();
+            for (auto& [k, size] : stored.bytes) bytes += size;
             if (bytes > kMaxRecordBytes)
                 throw ApiError(413, code::kRecordTooLarge, "the record would exceed 512 KiB");
             for (auto& [k, v] : update) records::Put(c, call.player_id, k, v);

@@ -75,6 +75,15 @@ TEST(Record, RefusesMalformedAndOversizedWritesWithoutChangingAnything) {
         server.Call("POST", "/v1/record", Write({{"save", std::string(300 * 1024, 'y')}}), token)
             .status,
         200);
+    // The limit counts bytes, not characters: 400 KiB of two-byte characters
+    // plus 150 KiB is over it.
+    std::string wide;
+    for (int i = 0; i < 200 * 1024; ++i) wide += "\u00e9";
+    ASSERT_EQ(server.Call("POST", "/v1/record", Write({{"save", wide}}), token).status, 200);
+    EXPECT_EQ(
+        server.Call("POST", "/v1/record", Write({{"ver", std::string(150 * 1024, 'v')}}), token)
+            .status,
+        413);
 }
 
 TEST(Record, ConditionalWriteRefusesAnotherSessionsRecord) {
