@@ -9,6 +9,7 @@
 
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -67,6 +68,8 @@ struct HttpTransport::State {
     uint64_t refused = 0;
     bool stopping = false;
     bool stopped = false;
+    // Set once the I/O threads end: answers from then on are dropped.
+    std::atomic<bool> io_ended{false};
 
     bool Stopping() const {
         std::lock_guard lock(mutex);
@@ -300,7 +303,7 @@ private:
         beast::error_code error;
         {
             std::lock_guard lock(socket_mutex_);
-            if (closed_) return;
+            if (closed_ || state_->io_ended) return;
             int fd = stream_.socket().native_handle();
             while (sent < wire.size()) {
                 ssize_t n =
@@ -520,6 +523,7 @@ void HttpTransport::Stop() {
         state_->all_closed.wait_for(lock, std::chrono::seconds(1),
                                     [this] { return state_->live.empty(); });
     }
+    state_->io_ended = true;
     for (auto& context : io_->contexts) context->stop();
     for (auto& t : io_->threads) t.join();
 }
