@@ -8,7 +8,8 @@
 // so that both meet the same load of the machine. Counters: requests per
 // second of each, their ratio (target >= 0.5), the server's latency
 // percentiles (target p99 < 10 ms at 16 and 64 clients) and, to tell a stall
-// of the disk from one of the server, the p99 of one bare transaction.
+// of the disk from one of the server, the p99 and the slowest of one bare
+// transaction.
 
 #include "platform/backend/account_store.h"
 #include "platform/backend/database.h"
@@ -371,8 +372,11 @@ void RunSideBySide(benchmark::State& state, Bare& bare, int port, int clients,
     state.counters["p90_ms"] = percentile(l, 0.90);
     state.counters["p99_ms"] = percentile(l, 0.99);
     state.counters["max_ms"] = l.back();
-    // One bare transaction's p99: when the disk itself stalls, this shows it.
+    // One bare transaction's p99 shows a disk that is slow throughout. A single
+    // stalled sync shows only in the slowest: it costs one bare transaction,
+    // but every request in flight waits for the one group commit it holds.
     state.counters["sqlite_p99_ms"] = percentile(bare.latencies_ms, 0.99);
+    state.counters["sqlite_max_ms"] = bare.latencies_ms.back();  // sorted above
 }
 
 json LoginBody(const std::string& id) {
