@@ -181,16 +181,21 @@ void RecordReader::Fail(pugi::xml_node element, std::string_view what) const {
     throw TableError(fmt::format("{}: {}", Where(element), what));
 }
 
+pugi::xml_attribute RecordReader::Find(pugi::xml_node element, const char* attribute) const {
+    if (!cursor_.IsOn(element)) cursor_.Reset(element);
+    return cursor_.Find(attribute);
+}
+
 std::string RecordReader::Text(pugi::xml_node element, const char* attribute) const {
-    return element.attribute(attribute).value();
+    return Find(element, attribute).value();
 }
 
 std::string_view RecordReader::View(pugi::xml_node element, const char* attribute) const {
-    return element.attribute(attribute).value();
+    return Find(element, attribute).value();
 }
 
 int32_t RecordReader::Int(pugi::xml_node element, const char* attribute) const {
-    pugi::xml_attribute a = element.attribute(attribute);
+    pugi::xml_attribute a = Find(element, attribute);
     if (!a) return 0;
     if (std::optional<int32_t> plain = PlainWholeNumber(a.value())) return *plain;
     std::optional<int32_t> v = ParseTableInteger(a.value());
@@ -201,7 +206,7 @@ int32_t RecordReader::Int(pugi::xml_node element, const char* attribute) const {
 }
 
 float RecordReader::Number(pugi::xml_node element, const char* attribute) const {
-    pugi::xml_attribute a = element.attribute(attribute);
+    pugi::xml_attribute a = Find(element, attribute);
     if (!a) return 0.0f;
     std::optional<float> v = ParseTableNumber(a.value());
     if (!v)
@@ -211,5 +216,5 @@ float RecordReader::Number(pugi::xml_node element, const char* attribute) const 
 }
 
 bool RecordReader::Flag(pugi::xml_node element, const char* attribute) const {
-    return ParseTableFlag(element.attribute(attribute).value());
+    return ParseTableFlag(Find(element, attribute).value());
 }

@@ -22,6 +22,8 @@
 
 #include <pugixml.hpp>
 
+#include "foundation/util/attribute_cursor.h"
+
 class TableError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -60,7 +62,8 @@ private:
 };
 
 // One record (a child element of the root) and the reads on it or on its
-// child elements.
+// child elements. Reads of one element in the order its attributes stand
+// cost one step each (see AttributeCursor).
 class RecordReader {
 public:
     RecordReader(const TableSource& table, pugi::xml_node record, int index)
@@ -94,10 +97,14 @@ public:
 
 private:
     std::string Where(pugi::xml_node element) const;
+    // The attribute as pugixml's lookup by name finds it.
+    pugi::xml_attribute Find(pugi::xml_node element, const char* attribute) const;
 
     const TableSource& table_;
     pugi::xml_node record_;
     int index_;
+    // On the element read last; reads move it, so it is mutable.
+    mutable xmltext::AttributeCursor cursor_;
 };
 
 // Calls fn(RecordReader&) for every child element of the root, in order.
