@@ -1,9 +1,12 @@
 #include "foundation/strings/string_manager.h"
 
+#include <cstring>
+
 #include <pugixml.hpp>
 
 #include <fmt/format.h>
 
+#include "foundation/util/attribute_cursor.h"
 #include "foundation/util/utf8.h"
 #include "foundation/util/util.h"
 #include "foundation/util/xml_text.h"
@@ -21,19 +24,19 @@ std::string& LoadError() {
     return g_loadError;
 }
 
-// A backslash followed by the letter n stands for a line break.
-std::string ReplaceEscapedLineBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
+// Copies the text to `out` with each backslash followed by the letter n made
+// a line break; the length written (at most the text's).
+size_t CopyWithLineBreaks(std::string_view text, char* out) {
+    char* start = out;
+    for (;;) {
+        size_t escape = text.find("\\n");
+        size_t plain = escape == std::string_view::npos ? text.size() : escape;
+        if (plain) std::memcpy(out, text.data(), plain);
+        out += plain;
+        if (escape == std::string_view::npos) return static_cast<size_t>(out - start);
+        *out++ = '\n';
+        text.remove_prefix(escape + 2);
     }
-    return out;
 }
 
 }  // namespace
@@ -75,12 +78,17 @@ bool StringManager::Load(std::string_view path) {
     }
     const char* column = ColumnFor(GetLanguage());
     pugi::xml_node root = doc.document_element();
+    size_t rows = 0;
+    for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling())
+        rows += row.type() == pugi::node_element;
+    _stringMap.reserve(_stringMap.size() + rows);
     int record = 0;
     for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
         if (row.type() != pugi::node_element) continue;
         ++record;
-        pugi::xml_attribute id = row.attribute("id");
-        pugi::xml_attribute value = row.attribute(column);
+        xmltext::AttributeCursor attributes(row);
+        pugi::xml_attribute id = attributes.Find("id");
+        pugi::xml_attribute value = attributes.Find(column);
         if (!id || !value) {
             // Left out, so the screen shows the id rather than a blank.
             engine::Log::Errorf(
@@ -89,7 +97,12 @@ bool StringManager::Load(std::string_view path) {
                 id ? column : "id");
             continue;
         }
-        _stringMap[id.value()] = ReplaceEscapedLineBreaks(value.value());
+        // A later row with the same id replaces the earlier text.
+        std::string_view key = _texts.Keep(id.value());
+        std::string_view given = value.value();
+        std::string_view kept = _texts.Commit(CopyWithLineBreaks(given, _texts.Room(given.size())));
+        auto [entry, added] = _stringMap.try_emplace(key, kept);
+        if (!added) entry->second = kept;
     }
     return true;
 }
@@ -154,8 +167,8 @@ std::string StringManager::FontPathFor(engine::SystemLanguage language) {
 std::string StringManager::GetString(std::string_view id) {
     if (!_instance) Initialize();
     if (StringManager* self = _instance.value().get()) {
-        auto it = self->_stringMap.find(std::string(id));
-        if (it != self->_stringMap.end()) return it->second;
+        auto it = self->_stringMap.find(id);
+        if (it != self->_stringMap.end()) return std::string(it->second);
     }
     return std::string(id);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "foundation/strings/text_store.h"
 #include "foundation/types/game_enums.h"
 #include "platform/core/component.h"
 #include "platform/core/device.h"
@@ -74,5 +75,7 @@ private:
     std::string _jpFontName = kJpFontName;
     std::string _cnFontName = kCnFontName;
     std::string _twFontName = kTwFontName;
-    std::unordered_map<std::string, std::string> _stringMap;
+    // Ids and texts live in _texts; the map holds views of them.
+    TextStore _texts;
+    std::unordered_map<std::string_view, std::string_view> _stringMap;
 };

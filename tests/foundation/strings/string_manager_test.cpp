@@ -1,5 +1,8 @@
 #include "foundation/strings/string_manager.h"
 
+#include <iterator>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
@@ -63,6 +66,32 @@ TEST(StringManager, LookupRules) {
     EXPECT_EQ(StringManager::GetWeaponTypeString(WEAPON_DETAIL::NONE), "Handgun");
     EXPECT_EQ(StringManager::GetWeaponTypeString(static_cast<WEAPON_DETAIL>(42)), "Handgun");
     EXPECT_EQ(StringManager::GetWeaponTypeString(WEAPON_DETAIL::SMG), "weapon_type_smg");
+}
+
+TEST(StringManager, BackslashNIsALineBreak) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {R"(\nfirst)", "\nfirst"},
+        {R"(last\n)", "last\n"},
+        {R"(a\nb\nc)", "a\nb\nc"},
+        {R"(\n\n)", "\n\n"},
+        {R"(back\slash\)", R"(back\slash\)"},
+        {R"(\\n)", "\\\n"},
+        {"no break", "no break"},
+        {"", ""},
+    };
+    std::string table = "<root>\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        table += "<string id=\"t" + std::to_string(i) + "\" en=\"" + cases[i].stored + "\"/>\n";
+    testsupport::EngineHarness h(In(engine::SystemLanguage::English));
+    h.WriteData("Data/string.xml", table + "</root>");
+    ASSERT_TRUE(StringManager::Initialize());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(StringManager::GetString("t" + std::to_string(i)), cases[i].shown)
+            << cases[i].stored;
 }
 
 TEST(StringManager, LoadsOncePerProcess) {
