@@ -107,7 +107,17 @@ std::string Asset::name() const {
     return slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 
-ResourceStore::ResourceStore(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+ResourceStore::ResourceStore(std::filesystem::path dataDir)
+    : dataDir_(std::move(dataDir)), filePrefix_((dataDir_ / "").native()) {}
+
+std::filesystem::path ResourceStore::FileOf(std::string_view path, std::string_view ext) const {
+    // One string built and parsed once; joining paths with operator/ parses
+    // the folder's parts again for every file.
+    std::string file;
+    file.reserve(filePrefix_.size() + path.size() + ext.size());
+    file.append(filePrefix_).append(path).append(ext);
+    return std::filesystem::path(std::move(file));
+}
 
 Template* ResourceStore::RegisterTemplate(std::string path, TemplateBuilder builder, bool active) {
     auto tmpl = std::make_unique<Template>(path, std::move(builder), active);
@@ -178,7 +188,7 @@ std::unique_ptr<Asset> ResourceStore::LoadFile(const std::string& path) {
     auto readAs = [&](auto& exts, auto make) -> std::unique_ptr<Asset> {
         for (std::string_view ext : exts) {
             if (!mayExist(ext)) continue;
-            std::filesystem::path file = dataDir_ / (path + std::string(ext));
+            std::filesystem::path file = FileOf(path, ext);
             files::ReadResult r = files::ReadFile(file);
             if (r.status == files::ReadStatus::Missing) continue;
             ++fileLoads_;
@@ -194,7 +204,7 @@ std::unique_ptr<Asset> ResourceStore::LoadFile(const std::string& path) {
     auto nameAs = [&](auto& exts, auto make) -> std::unique_ptr<Asset> {
         for (std::string_view ext : exts) {
             if (!mayExist(ext)) continue;
-            std::filesystem::path file = dataDir_ / (path + std::string(ext));
+            std::filesystem::path file = FileOf(path, ext);
             std::error_code ec;
             if (known == listing.end() && !std::filesystem::is_regular_file(file, ec)) continue;
             ++fileLoads_;

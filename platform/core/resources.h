@@ -148,8 +148,11 @@ private:
 
     std::unique_ptr<Asset> LoadFile(const std::string& path);
     const Listing& ListingOf(const std::string& folder);
+    // The file of an asset path with an extension ("Sound/shot", ".wav").
+    std::filesystem::path FileOf(std::string_view path, std::string_view ext) const;
 
     std::filesystem::path dataDir_;
+    std::string filePrefix_;  // the data folder with a trailing separator
     std::unordered_map<std::string, Listing> listings_;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
     std::vector<std::unique_ptr<Asset>> retired_;
