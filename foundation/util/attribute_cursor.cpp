@@ -18,7 +18,7 @@ pugi::xml_attribute AttributeCursor::Find(const char* name) {
         for (int i = 0; i < count_; ++i)
             if (keys_[i] == key) {
                 pugi::xml_attribute passed(passed_[i]);
-                if (std::strcmp(passed.name(), name) == 0) return passed;
+                if (SameName(passed.name(), name)) return passed;
             }
     }
     // Otherwise the first copy is the next one the walk meets.
@@ -33,7 +33,7 @@ pugi::xml_attribute AttributeCursor::Find(const char* name) {
         passed_[count_] = static_cast<pugi::xml_attribute_struct*>(Identity(a));
         ++count_;
         bits_ |= BitOf(seenKey);
-        if (seenKey == key && std::strcmp(seen, name) == 0) {
+        if (seenKey == key && SameName(seen, name)) {
             next_ = a.next_attribute();
             return a;
         }

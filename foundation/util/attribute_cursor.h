@@ -38,9 +38,18 @@ private:
             key |= static_cast<uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
         return key;
     }
+    // Whether two names with the same key are the same name: a name shorter
+    // than four bytes is whole in its key.
+    static bool SameName(const char* a, const char* b) {
+        for (int i = 0; i < 4; ++i)
+            if (!a[i]) return true;
+        for (a += 4, b += 4; *a == *b; ++a, ++b)
+            if (!*a) return true;
+        return false;
+    }
     // One bit per key, to skip the search of the remembered keys for a name
     // none of them can be.
-    static uint64_t BitOf(uint32_t key) { return uint64_t{1} << ((key ^ (key >> 13)) & 63); }
+    static uint64_t BitOf(uint32_t key) { return uint64_t{1} << ((key * 2654435761u) >> 26); }
     // A handle's own pointer, read without a call into pugixml (each handle
     // is that one pointer).
     template <typename Handle>

@@ -188,14 +188,13 @@ void BotLoad(const TableSource& table, DesignTables& out) {
         bot._abilites.Reserve(kAbilities.size());
         pugi::xml_node abilities = r.RequiredChild("ability_list");
         ForEachChildElement(abilities, [&](pugi::xml_node a) {
-            bot._abilites.InsertOrAssign(words::ToAbility(a.attribute("name").value()),
-                                         r.Int(a, "lv"));
+            bot._abilites.InsertOrAssign(words::ToAbility(r.View(a, "name")), r.Int(a, "lv"));
         });
         for (ABILITY a : kAbilities) bot._abilites.TryInsert(a, 0);
 
         if (pugi::xml_node weapons = r.Child("weapon_list")) {
             ForEachChildElement(weapons, [&](pugi::xml_node w) {
-                bot._weapons.InsertOrAssign(words::ToBotWeaponDetail(w.attribute("detail").value()),
+                bot._weapons.InsertOrAssign(words::ToBotWeaponDetail(r.View(w, "detail")),
                                             r.Text(w, "name"));
             });
         }
