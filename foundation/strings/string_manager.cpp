@@ -55,7 +55,7 @@ bool StringManager::Initialize() {
 }
 
 bool StringManager::Load(std::string_view path) {
-    engine::Asset* asset = engine::Resources::Load(path);
+    engine::Asset* asset = engine::Resources::LoadExpectingText(path);
     if (!asset) {
         // The resource store has logged "Error : file not found <path>".
         LoadError() = fmt::format("{}: file not found", path);
@@ -81,7 +81,7 @@ bool StringManager::Load(std::string_view path) {
     size_t rows = 0;
     for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling())
         rows += row.type() == pugi::node_element;
-    _stringMap.reserve(_stringMap.size() + rows);
+    _stringMap.Reserve(_stringMap.size() + rows);
     int record = 0;
     for (pugi::xml_node row = root.first_child(); row; row = row.next_sibling()) {
         if (row.type() != pugi::node_element) continue;
@@ -101,8 +101,7 @@ bool StringManager::Load(std::string_view path) {
         std::string_view key = _texts.Keep(id.value());
         std::string_view given = value.value();
         std::string_view kept = _texts.Commit(CopyWithLineBreaks(given, _texts.Room(given.size())));
-        auto [entry, added] = _stringMap.try_emplace(key, kept);
-        if (!added) entry->second = kept;
+        _stringMap.InsertOrAssign(key, kept);
     }
     return true;
 }
@@ -167,8 +166,7 @@ std::string StringManager::FontPathFor(engine::SystemLanguage language) {
 std::string StringManager::GetString(std::string_view id) {
     if (!_instance) Initialize();
     if (StringManager* self = _instance.value().get()) {
-        auto it = self->_stringMap.find(id);
-        if (it != self->_stringMap.end()) return std::string(it->second);
+        if (const std::string_view* text = self->_stringMap.Find(id)) return std::string(*text);
     }
     return std::string(id);
 }

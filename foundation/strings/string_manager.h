@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "foundation/data/ordered_map.h"
 #include "foundation/strings/text_store.h"
 #include "foundation/types/game_enums.h"
 #include "platform/core/component.h"
@@ -77,5 +77,5 @@ private:
     std::string _twFontName = kTwFontName;
     // Ids and texts live in _texts; the map holds views of them.
     TextStore _texts;
-    std::unordered_map<std::string_view, std::string_view> _stringMap;
+    OrderedMap<std::string_view, std::string_view> _stringMap;
 };
