@@ -35,14 +35,16 @@ bool TakeSign(std::string_view& s) {
 // "150", "2."), the form nearly every number in the tables has. Such a
 // number is a whole number below 2^53 divided by a power of ten up to 1e15,
 // both exact doubles, and one division rounds correctly: the same double
-// from_chars gives, at a fraction of its cost. Anything else: nullopt.
-std::optional<double> PlainDecimal(std::string_view s) {
+// from_chars gives, at a fraction of its cost. Reads up to `end` or, without
+// one, up to the terminating zero. Anything else: nullopt.
+std::optional<double> PlainDecimal(const char* s, const char* end = nullptr) {
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     uint64_t whole = 0;
     int digits = 0;
     int afterPoint = -1;  // digits after the point; -1 before any point
-    for (char c : s) {
+    for (; end ? s != end : *s != '\0'; ++s) {
+        const char c = *s;
         if (c >= '0' && c <= '9') {
             if (++digits > 15) return std::nullopt;
             whole = whole * 10 + static_cast<uint64_t>(c - '0');
@@ -55,6 +57,15 @@ std::optional<double> PlainDecimal(std::string_view s) {
     }
     if (digits == 0) return std::nullopt;
     return static_cast<double>(whole) / kPowersOfTen[afterPoint < 0 ? 0 : afterPoint];
+}
+
+// A plain decimal after an optional minus, read without measuring or
+// trimming the text first; always within float's range.
+std::optional<float> PlainNumber(const char* s) {
+    const bool negative = *s == '-';
+    std::optional<double> value = PlainDecimal(negative ? s + 1 : s);
+    if (!value) return std::nullopt;
+    return static_cast<float>(negative ? -*value : *value);
 }
 
 // At most nine digits after an optional minus, and nothing else: the form
@@ -97,7 +108,7 @@ std::optional<float> ParseTableNumber(std::string_view text) {
     if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.'))
         return std::nullopt;
     double value = 0.0;
-    if (std::optional<double> plain = PlainDecimal(s)) {
+    if (std::optional<double> plain = PlainDecimal(s.data(), s.data() + s.size())) {
         value = *plain;
     } else {
         auto [end, ec] =
@@ -115,7 +126,7 @@ bool ParseTableFlag(std::string_view text) {
 }
 
 std::unique_ptr<TableSource> TableSource::Load(std::string_view resourcePath) {
-    engine::Asset* asset = engine::Resources::Load(resourcePath);
+    engine::Asset* asset = engine::Resources::LoadExpectingText(resourcePath);
     if (!asset) throw TableError(fmt::format("{}.xml: file not found", resourcePath));
     auto* text = dynamic_cast<engine::TextAsset*>(asset);
     if (!text) throw TableError(fmt::format("{}: not a text resource", resourcePath));
@@ -208,6 +219,7 @@ int32_t RecordReader::Int(pugi::xml_node element, const char* attribute) const {
 float RecordReader::Number(pugi::xml_node element, const char* attribute) const {
     pugi::xml_attribute a = Find(element, attribute);
     if (!a) return 0.0f;
+    if (std::optional<float> plain = PlainNumber(a.value())) return *plain;
     std::optional<float> v = ParseTableNumber(a.value());
     if (!v)
         Fail(element,

@@ -93,25 +93,58 @@ TEST(TableReads, PlainDecimalsReadExactlyAsTheGeneralForm) {
     }
 }
 
-// A record's whole numbers take a shorter road for plain digits; each text
-// must read as the general rule reads it, or fail where it fails.
-TEST(TableReads, RecordIntegersFollowTheGeneralRule) {
-    const char* texts[] = {"0",          "7",          "-0",          "007",        "123456789",
-                           "-123456789", "1234567890", "2147483647",  "2147483648", "-2147483648",
-                           "-",          "--1",        "1-",          "12a",        " 5",
-                           "+5",         "",           "99999999999", "0x1"};
+// A record's whole numbers and decimals take a shorter road for plain
+// digits; each text must read as the general rules read it, or fail where
+// they fail.
+TEST(TableReads, RecordReadsFollowTheGeneralRules) {
+    const char* texts[] = {"0",
+                           "7",
+                           "-0",
+                           "007",
+                           "123456789",
+                           "-123456789",
+                           "1234567890",
+                           "2147483647",
+                           "2147483648",
+                           "-2147483648",
+                           "-",
+                           "--1",
+                           "1-",
+                           "12a",
+                           " 5",
+                           "+5",
+                           "",
+                           "99999999999",
+                           "0x1",
+                           "1.5",
+                           "-.5",
+                           ".",
+                           "5.",
+                           "-0.25",
+                           "1..2",
+                           "0.1",
+                           "1e3",
+                           "-1e39",
+                           "1234567890123456.5"};
     for (const char* text : texts) {
         auto table =
             TableSource::FromText("Data/t", std::string("<root><r v=\"") + text + "\"/></root>");
-        std::optional<int32_t> read;
+        std::optional<int32_t> whole;
+        std::optional<float> number;
         ForEachRecord(*table, [&](RecordReader& r) {
             try {
-                read = r.Int("v");
+                whole = r.Int("v");
             } catch (const TableError&) {
-                read = std::nullopt;
+                whole = std::nullopt;
+            }
+            try {
+                number = r.Number("v");
+            } catch (const TableError&) {
+                number = std::nullopt;
             }
         });
-        EXPECT_EQ(read, ParseTableInteger(text)) << '"' << text << '"';
+        EXPECT_EQ(whole, ParseTableInteger(text)) << '"' << text << '"';
+        EXPECT_EQ(number, ParseTableNumber(text)) << '"' << text << '"';
     }
 }
 
