@@ -4,8 +4,11 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/files.h"
@@ -88,14 +91,20 @@ bool SafeAssetPath(std::string_view path) {
 
 }  // namespace
 
+const std::filesystem::path& AudioClip::file() const {
+    if (!fileName_.empty()) file_ = std::filesystem::path(std::exchange(fileName_, {}));
+    return file_;
+}
+
 float AudioClip::length() const {
     if (lengthKnown_) return length_;
     lengthKnown_ = true;
+    const std::filesystem::path& path = file();
     std::error_code ec;
-    uint64_t size = std::filesystem::file_size(file_, ec);
-    std::ifstream in(file_, std::ios::binary);
+    uint64_t size = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
     if (ec || !in) {
-        Log::Errorf("cannot read {}", file_.string());
+        Log::Errorf("cannot read {}", path.string());
         return length_;
     }
     length_ = WavLength(in, size);
@@ -110,13 +119,12 @@ std::string Asset::name() const {
 ResourceStore::ResourceStore(std::filesystem::path dataDir)
     : dataDir_(std::move(dataDir)), filePrefix_((dataDir_ / "").native()) {}
 
-std::filesystem::path ResourceStore::FileOf(std::string_view path, std::string_view ext) const {
-    // One string built and parsed once; joining paths with operator/ parses
-    // the folder's parts again for every file.
+std::string ResourceStore::FileOf(std::string_view path, std::string_view ext) const {
+    // One string, parsed as a path at most once; joining paths with
+    // operator/ parses the folder's parts again for every file.
     std::string file;
     file.reserve(filePrefix_.size() + path.size() + ext.size());
-    file.append(filePrefix_).append(path).append(ext);
-    return std::filesystem::path(std::move(file));
+    return file.append(filePrefix_).append(path).append(ext);
 }
 
 Template* ResourceStore::RegisterTemplate(std::string path, TemplateBuilder builder, bool active) {
@@ -134,10 +142,18 @@ Template* ResourceStore::RegisterTemplate(std::string path, TemplateBuilder buil
 }
 
 Asset* ResourceStore::Load(std::string_view path) {
+    return Load(path, false);
+}
+
+Asset* ResourceStore::LoadExpectingText(std::string_view path) {
+    return Load(path, true);
+}
+
+Asset* ResourceStore::Load(std::string_view path, bool textExpected) {
     if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
     if (missing_.count(path)) return nullptr;
     std::string key(path);
-    std::unique_ptr<Asset> asset = SafeAssetPath(path) ? LoadFile(key) : nullptr;
+    std::unique_ptr<Asset> asset = SafeAssetPath(path) ? LoadFile(key, textExpected) : nullptr;
     if (!asset) {
         Log::Errorf("Error : file not found {}", key);
         missing_.insert(key);
@@ -151,44 +167,59 @@ Asset* ResourceStore::Load(std::string_view path) {
 const ResourceStore::Listing& ResourceStore::ListingOf(const std::string& folder) {
     auto [it, added] = listings_.try_emplace(folder);
     if (!added) return it->second;
-    // readdir rather than std::filesystem: this runs for every data folder
-    // at start-up, and the kind of most entries comes with the name.
-    std::filesystem::path dir = dataDir_ / folder;
-    DIR* d = opendir(dir.c_str());
-    if (!d) return it->second;
-    while (const dirent* e = readdir(d)) {
-        std::string_view name = e->d_name;
-        size_t dot = name.rfind('.');
-        if (dot == std::string_view::npos || dot == 0) continue;
-        bool file = e->d_type == DT_REG;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            std::error_code ec;
-            file = std::filesystem::is_regular_file(dir / e->d_name, ec);
+    // The directory read straight into a buffer on the stack rather than
+    // through std::filesystem or opendir: this runs for every data folder at
+    // start-up, and the kind of most entries comes with the name.
+    std::string dir = FileOf(folder, "");
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return it->second;
+    alignas(dirent64) char buffer[8192];
+    for (ssize_t got; (got = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+            at += e->d_reclen;
+            std::string_view name = e->d_name;
+            size_t dot = name.rfind('.');
+            if (dot == std::string_view::npos || dot == 0) continue;
+            bool file = e->d_type == DT_REG;
+            if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+                std::error_code ec;
+                file = std::filesystem::is_regular_file(std::filesystem::path(dir) / name, ec);
+            }
+            if (!file) continue;
+            it->second[std::string(name.substr(0, dot))].emplace_back(name.substr(dot));
         }
-        if (!file) continue;
-        it->second[std::string(name.substr(0, dot))].emplace_back(name.substr(dot));
     }
-    closedir(d);
+    ::close(fd);
     return it->second;
 }
 
-std::unique_ptr<Asset> ResourceStore::LoadFile(const std::string& path) {
+std::unique_ptr<Asset> ResourceStore::LoadFile(const std::string& path, bool textExpected) {
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
     std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
-    const Listing& listing = ListingOf(folder);
-    auto known = listing.find(stem);
-    // Whether a file with the extension may be there: the listing says so,
-    // or the listing does not know the name at all.
+    // Text is the first kind looked for, so a text file found before the
+    // folder is listed is the one the listing would have led to.
+    const Listing* listing = nullptr;
+    Listing::const_iterator known;
+    auto list = [&] {
+        listing = &ListingOf(folder);
+        known = listing->find(stem);
+    };
+    if (!textExpected || listings_.count(folder)) list();
+    // Whether the name may be known: not listed yet, or unknown to the
+    // listing (a file written after the folder was listed).
+    auto unknown = [&] { return !listing || known == listing->end(); };
+    // Whether a file with the extension may be there.
     auto mayExist = [&](std::string_view ext) {
-        if (known == listing.end()) return true;
+        if (unknown()) return true;
         const auto& exts = known->second;
         return std::find(exts.begin(), exts.end(), ext) != exts.end();
     };
     auto readAs = [&](auto& exts, auto make) -> std::unique_ptr<Asset> {
         for (std::string_view ext : exts) {
             if (!mayExist(ext)) continue;
-            std::filesystem::path file = FileOf(path, ext);
+            std::filesystem::path file = std::filesystem::path(FileOf(path, ext));
             files::ReadResult r = files::ReadFile(file);
             if (r.status == files::ReadStatus::Missing) continue;
             ++fileLoads_;
@@ -204,9 +235,9 @@ std::unique_ptr<Asset> ResourceStore::LoadFile(const std::string& path) {
     auto nameAs = [&](auto& exts, auto make) -> std::unique_ptr<Asset> {
         for (std::string_view ext : exts) {
             if (!mayExist(ext)) continue;
-            std::filesystem::path file = FileOf(path, ext);
+            std::string file = FileOf(path, ext);
             std::error_code ec;
-            if (known == listing.end() && !std::filesystem::is_regular_file(file, ec)) continue;
+            if (unknown() && !std::filesystem::is_regular_file(file, ec)) continue;
             ++fileLoads_;
             return make(std::move(file));
         }
@@ -216,18 +247,23 @@ std::unique_ptr<Asset> ResourceStore::LoadFile(const std::string& path) {
             return std::make_unique<TextAsset>(path, std::move(c));
         }))
         return a;
+    if (!listing) list();
     if (auto a = readAs(kSpriteExt, [&](std::filesystem::path f, std::string c) {
             auto [w, h] = PngSize(c);
             return std::make_unique<Sprite>(path, std::move(f), w, h);
         }))
         return a;
-    if (auto a = nameAs(kAudioExt, [&](std::filesystem::path f) {
-            return std::make_unique<AudioClip>(path, std::move(f));
+    if (auto a = nameAs(kAudioExt, [&](std::string f) {
+            return std::unique_ptr<Asset>(new AudioClip(AudioClip::kNamed, path, std::move(f)));
         }))
         return a;
-    return nameAs(kFontExt, [&](std::filesystem::path f) {
-        return std::make_unique<Font>(path, std::move(f));
+    return nameAs(kFontExt, [&](std::string f) {
+        return std::make_unique<Font>(path, std::filesystem::path(std::move(f)));
     });
+}
+
+Asset* Resources::LoadExpectingText(std::string_view path) {
+    return Engine::Current().resources().LoadExpectingText(path);
 }
 
 Asset* Resources::Load(std::string_view path) {

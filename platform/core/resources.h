@@ -87,13 +87,22 @@ public:
           length_(lengthSeconds),
           lengthKnown_(true) {}
     AssetKind kind() const override { return AssetKind::Audio; }
-    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& file() const;
     // Seconds, from a PCM WAV header; 0 when the file cannot tell (read on
     // the first call; an unreadable file is logged then).
     float length() const;
 
 private:
-    std::filesystem::path file_;
+    friend class ResourceStore;
+    // The store names a clip by its file's name, made a path when first
+    // asked for: most clips a start-up names are not played at once.
+    struct Named {};
+    static constexpr Named kNamed{};
+    AudioClip(Named, std::string path, std::string fileName)
+        : Asset(std::move(path)), fileName_(std::move(fileName)) {}
+
+    mutable std::filesystem::path file_;
+    mutable std::string fileName_;  // the file not yet made a path; empty once it is
     mutable float length_ = 0.0f;
     mutable bool lengthKnown_ = false;
 };
@@ -137,6 +146,9 @@ public:
     // valid but is no longer found).
     Template* RegisterTemplate(std::string path, TemplateBuilder builder, bool active = true);
     Asset* Load(std::string_view path);
+    // The same asset as Load, found without listing the folder first when it
+    // is a text file (design tables and the string table).
+    Asset* LoadExpectingText(std::string_view path);
     // Paths that were asked for and had nothing (each logged once).
     const std::set<std::string, std::less<>>& missing() const { return missing_; }
     size_t fileLoads() const { return fileLoads_; }
@@ -146,15 +158,22 @@ private:
     // extension.
     using Listing = std::unordered_map<std::string, std::vector<std::string>>;
 
-    std::unique_ptr<Asset> LoadFile(const std::string& path);
+    Asset* Load(std::string_view path, bool textExpected);
+    std::unique_ptr<Asset> LoadFile(const std::string& path, bool textExpected);
     const Listing& ListingOf(const std::string& folder);
     // The file of an asset path with an extension ("Sound/shot", ".wav").
-    std::filesystem::path FileOf(std::string_view path, std::string_view ext) const;
+    std::string FileOf(std::string_view path, std::string_view ext) const;
 
     std::filesystem::path dataDir_;
     std::string filePrefix_;  // the data folder with a trailing separator
+    // Lets the maps keyed by path be searched with a string_view.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     std::unordered_map<std::string, Listing> listings_;
-    std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
+    std::unordered_map<std::string, std::unique_ptr<Asset>, PathHash, std::equal_to<>> assets_;
     std::vector<std::unique_ptr<Asset>> retired_;
     std::set<std::string, std::less<>> missing_;
     size_t fileLoads_ = 0;
@@ -163,6 +182,7 @@ private:
 class Resources {
 public:
     static Asset* Load(std::string_view path);
+    static Asset* LoadExpectingText(std::string_view path);
     template <typename T>
     static T* Load(std::string_view path) {
         return dynamic_cast<T*>(Load(path));

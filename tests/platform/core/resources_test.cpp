@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/resources.h"
@@ -51,8 +53,48 @@ TEST_F(ResourcesTest, FilesLoadByPathWithoutExtensionOnce) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "<root/>");
     EXPECT_EQ(Resources::Load("Data/weapon"), text);
-    EXPECT_NE(Resources::Load<engine::AudioClip>("Sound/lobby_bgm"), nullptr);
+    auto* clip = Resources::Load<engine::AudioClip>("Sound/lobby_bgm");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->file(), h.dataDir() / "Sound/lobby_bgm.wav");
     EXPECT_EQ(h.engine().resources().fileLoads(), 2u);
+}
+
+// Loading a path that is likely a text file (a table) may skip listing its
+// folder, but finds exactly what the plain load finds.
+TEST(ResourcesExpectingText, FindWhatTheLoadFinds) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> files;
+        const char* path;
+    };
+    const Case cases[] = {
+        {{{"Data/weapon.xml", "<root/>"}, {"Data/weapon.wav", ""}}, "Data/weapon"},
+        {{{"Mixed/b.json", "{}"}, {"Mixed/b.png", ""}}, "Mixed/b"},
+        {{{"Mixed/a.png", "not a picture"}}, "Mixed/a"},
+        {{{"Mixed/c.wav", ""}, {"Mixed/c.ttf", ""}}, "Mixed/c"},
+        {{{"Mixed/other.xml", "<a/>"}}, "Mixed/none"},
+        {{{"outside.xml", "<a/>"}}, "../outside"},
+    };
+    auto describe = [](const engine::Asset* a) -> std::string {
+        if (!a) return "nothing";
+        auto* text = dynamic_cast<const engine::TextAsset*>(a);
+        return a->path() + " kind " + std::to_string(static_cast<int>(a->kind())) + " " +
+               (text ? text->text() : "");
+    };
+    for (const Case& c : cases) {
+        std::string plain, expecting;
+        for (bool text : {false, true}) {
+            testsupport::EngineHarness h;
+            for (const auto& [file, content] : c.files) h.WriteData(file, content);
+            std::string& found = text ? expecting : plain;
+            found = describe(text ? Resources::LoadExpectingText(c.path) : Resources::Load(c.path));
+            // Asked again either way, it is the same asset.
+            EXPECT_EQ(Resources::Load(c.path), Resources::LoadExpectingText(c.path)) << c.path;
+            if (found == "nothing") {
+                EXPECT_EQ(h.engine().resources().missing().count(c.path), 1u);
+            }
+        }
+        EXPECT_EQ(expecting, plain) << c.path;
+    }
 }
 
 TEST_F(ResourcesTest, KindsGoInOrderAndFilesWrittenAfterAListingAreFound) {
