@@ -12,8 +12,10 @@
 // The store lists each data folder the first time it looks into it, so it
 // opens only files that exist; a name the listing does not know (a file
 // written after the folder was listed) is still looked for extension by
-// extension. Sound clips and fonts are not read when they load: a clip reads
-// its length from the file's header when first asked.
+// extension. LoadExpectingText opens a text file before listing its folder
+// (text is the first kind looked for, so the answer is the same). Sound clips
+// and fonts are not read when they load: a clip reads its length from the
+// file's header when first asked.
 
 #include <filesystem>
 #include <functional>
