@@ -53,10 +53,7 @@ std::string SessionTokens::Issue(const std::string& playerId) {
     for (const std::string& old : dropped) {
         TokenShard& shard = TokensOf(old);
         std::lock_guard lock(shard.mutex);
-        auto it = shard.by_hash.find(old);
-        if (it == shard.by_hash.end()) continue;
-        shard.by_expiry.erase({it->second.expires_ms, old});
-        shard.by_hash.erase(it);
+        EraseLocked(shard, old);  // already out of the account's list
     }
     return token;
 }
@@ -79,15 +76,21 @@ void SessionTokens::DropExpiredLocked(TokenShard& shard, int64_t now) {
     }
 }
 
-void SessionTokens::DropLocked(TokenShard& shard, const std::string& hash) {
+std::optional<std::string> SessionTokens::EraseLocked(TokenShard& shard, const std::string& hash) {
     auto it = shard.by_hash.find(hash);
-    if (it == shard.by_hash.end()) return;
-    const std::string player = it->second.player_id;
+    if (it == shard.by_hash.end()) return std::nullopt;
+    std::string player = std::move(it->second.player_id);
     shard.by_expiry.erase({it->second.expires_ms, hash});
     shard.by_hash.erase(it);
-    AccountShard& accounts = AccountOf(player);
+    return player;
+}
+
+void SessionTokens::DropLocked(TokenShard& shard, const std::string& hash) {
+    std::optional<std::string> player = EraseLocked(shard, hash);
+    if (!player) return;
+    AccountShard& accounts = AccountOf(*player);
     std::lock_guard lock(accounts.mutex);
-    auto account = accounts.by_account.find(player);
+    auto account = accounts.by_account.find(*player);
     if (account == accounts.by_account.end()) return;
     auto& list = account->second;
     list.erase(std::remove(list.begin(), list.end(), hash), list.end());

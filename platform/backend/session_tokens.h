@@ -61,6 +61,9 @@ private:
     // Drops the shard's tokens expired by `now`, oldest first: each is dropped
     // once, so issuing stays cheap however many sessions there are.
     void DropExpiredLocked(TokenShard& shard, int64_t now);
+    // Takes a token out of its shard: the account it was issued to, or
+    // nullopt when it was not there.
+    std::optional<std::string> EraseLocked(TokenShard& shard, const std::string& hash);
     // Drops a token and its place in its account's list.
     void DropLocked(TokenShard& shard, const std::string& hash);
 
